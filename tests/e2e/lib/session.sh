@@ -1,0 +1,96 @@
+# Headless desktop session for end-to-end tests and the no-display run mode.
+# Source it, then: session_start [xfce|trayer|none]; ...; session_stop.
+# Exports DISPLAY, HOME, XDG_*, DBUS_SESSION_BUS_ADDRESS; SESSION_DIR holds everything.
+
+_session_lib=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SESSION_PIDS=()
+
+_session_wait() {  # _session_wait SECONDS CMD...
+  local until=$((SECONDS + $1)); shift
+  while ! "$@" >/dev/null 2>&1; do
+    ((SECONDS < until)) || return 1
+    sleep 0.05
+  done
+}
+
+_session_tray_owned() {
+  # The tray is ready when the selection _NET_SYSTEM_TRAY_S0 has an owner.
+  [[ -n "$(xdotool search --class "xfce4-panel|trayer" 2>/dev/null)" ]] &&
+    /usr/bin/python3 -c '
+import ctypes, ctypes.util, sys
+x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+d = x.XOpenDisplay(None)
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+a = x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)
+sys.exit(0 if x.XGetSelectionOwner(d, a) else 1)'
+}
+
+session_start() {
+  local host=${1:-xfce}
+  SESSION_DIR=$(mktemp -d /tmp/glowdock-session.XXXXXX)
+  local n
+  for n in $(seq 77 140); do
+    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
+  done
+  export DISPLAY=:$n HOME=$SESSION_DIR/home XDG_CONFIG_HOME=$SESSION_DIR/home/.config
+  export XDG_RUNTIME_DIR=$SESSION_DIR/run XDG_DATA_HOME=$SESSION_DIR/home/.local/share NO_AT_BRIDGE=1
+  mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  _session_wait 10 xdpyinfo || { echo "Xvfb did not start" >&2; return 1; }
+  local addr pid
+  read -r addr pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')  || true
+  export DBUS_SESSION_BUS_ADDRESS=$addr
+  SESSION_BUS_PID=$pid
+  if command -v dunst >/dev/null; then
+    dunst >"$SESSION_DIR/dunst.log" 2>&1 &
+    SESSION_PIDS+=($!)
+  fi
+  case "$host" in
+    xfce)
+      mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
+      cp "$_session_lib/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/"
+      xfce4-panel --disable-wm-check >"$SESSION_DIR/panel.log" 2>&1 &
+      SESSION_PANEL_PID=$!
+      SESSION_PIDS+=($!)
+      _session_wait 15 _session_tray_owned || echo "warning: tray not ready" >&2
+      ;;
+    trayer)
+      trayer --edge top --align right --widthtype request --height 32 --SetDockType true --transparent false \
+        >"$SESSION_DIR/trayer.log" 2>&1 &
+      SESSION_PANEL_PID=$!
+      SESSION_PIDS+=($!)
+      _session_wait 15 _session_tray_owned || echo "warning: tray not ready" >&2
+      ;;
+    none) ;;
+  esac
+}
+
+session_screenshot() { import -window root "$1" 2>/dev/null; }
+
+# The panel's window (where the tray lives), cropped from the screen.
+session_tray_screenshot() {
+  local win
+  win=$(xdotool search --onlyvisible --class "xfce4-panel|trayer" 2>/dev/null | head -n1)
+  [[ -n "$win" ]] || return 1
+  import -window "$win" "$1" 2>/dev/null
+}
+
+session_stop() {
+  local p
+  for ((i = ${#SESSION_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${SESSION_PIDS[i]}" 2>/dev/null || true
+  done
+  # Services the bus started on its own (xfconfd and the like) end with their bus peers.
+  for p in $(pgrep -f "xfconfd" 2>/dev/null); do
+    if tr '\0' '\n' </proc/$p/environ 2>/dev/null | grep -qx "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"; then
+      kill "$p" 2>/dev/null || true
+    fi
+  done
+  [[ -n "${SESSION_BUS_PID:-}" ]] && kill "$SESSION_BUS_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  [[ "${SESSION_KEEP:-0}" == 1 ]] || rm -rf "$SESSION_DIR"
+  SESSION_PIDS=()
+}

@@ -1,0 +1,33 @@
+// Font families: the UI font resolved through fontconfig and the symbol font with
+// its substitute for systems that have neither Windows symbol font.
+#pragma once
+
+#include <string>
+
+// The installed family that fontconfig picks for Family ("Segoe UI" itself when
+// installed, otherwise the sans-serif family it falls back to). Cached per name.
+std::string ResolveFontFamily(const std::string& Family);
+// True when a font of exactly this family name is installed.
+bool FontFamilyInstalled(const std::string& Family);
+
+// "Segoe Fluent Icons" when installed, else "Segoe MDL2 Assets" (also when neither is).
+std::string SymbolFontName();
+// True for the two Windows symbol family names.
+bool IsSymbolFontFamily(const std::string& Family);
+// True when Family is a Windows symbol font that is not installed, so its code
+// points must be drawn through SubstituteSymbol.
+bool SymbolFontNeedsSubstitute(const std::string& Family);
+
+// The family that draws the substitute glyphs.
+inline constexpr const char* SubstituteSymbolFamily = "Material Design Icons";
+
+// Where a Windows symbol code point is drawn from when no Windows symbol font exists.
+struct TSymbolSubstitute {
+  bool Found = false;       // false: no substitute glyph, draw nothing
+  char32_t CodePoint = 0;   // in SubstituteSymbolFamily
+  int QuarterTurns = 0;     // clockwise rotation about the glyph's centre
+};
+TSymbolSubstitute SubstituteSymbol(char32_t WindowsCodePoint);
+
+// Test hook: pretend the given families are (not) installed; empty restores fontconfig.
+void OverrideInstalledFontsForTesting(const std::string& CommaSeparatedFamilies, bool Active);

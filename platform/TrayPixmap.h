@@ -1,0 +1,34 @@
+// Square-ish icon pictures handed to tray hosts, and the conversions the hosts need.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// Straight (not premultiplied) ARGB32 pixels, alpha in bits 24..31, row-major, top row first.
+struct TTrayPixmap {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;  // Width * Height entries
+  bool IsEmpty() const { return Width <= 0 || Height <= 0 || Pixels.size() != std::size_t(Width) * Height; }
+};
+
+// Draws the picture at exactly Size x Size pixels (an empty result means "cannot").
+using TTrayRenderer = std::function<TTrayPixmap(int Size)>;
+
+// The image that best serves a host of Size pixels: the smallest one at least that large,
+// else the largest. Null when there is none that is well formed.
+const TTrayPixmap* BestPixmap(const std::vector<TTrayPixmap>& Images, int Size);
+
+// Resamples Source to Width x Height (area-weighted, alpha-correct).
+TTrayPixmap ScalePixmap(const TTrayPixmap& Source, int Width, int Height);
+
+// Size-exact picture: from the renderer when it gives one, else the best image scaled.
+TTrayPixmap PixmapAtSize(const std::vector<TTrayPixmap>& Images, const TTrayRenderer& Render, int Size);
+
+// StatusNotifierItem wire form: ARGB32 in network byte order (A, R, G, B bytes), straight alpha.
+std::vector<std::uint8_t> PixmapToNetworkArgb(const TTrayPixmap& Pixmap);
+
+// Sizes offered to StatusNotifierItem hosts at the given DPI: 16, 22, 24, 32, 48 scaled
+// (rounded, duplicates removed, ascending).
+std::vector<int> SniIconSizes(int Dpi);

@@ -1,0 +1,44 @@
+#include "monitors/BatteryMonitor.h"
+
+#include <algorithm>
+
+#include "platform/Timer.h"
+
+TBatteryMonitor::TBatteryMonitor(std::unique_ptr<IPowerSource> Source)
+    : FSource(Source ? std::move(Source) : CreateSystemPowerSource()), tmrMonitor(std::make_unique<TTimer>()) {
+  tmrMonitor->SetEnabled(false);
+  tmrMonitor->SetInterval(1000);
+  tmrMonitor->SetOnTimer([this](TObject*) { Refresh(); });
+}
+
+TBatteryMonitor::~TBatteryMonitor() = default;
+
+bool TBatteryMonitor::AutoRefresh() const { return tmrMonitor->Enabled(); }
+
+void TBatteryMonitor::SetAutoRefresh(bool Value) {
+  tmrMonitor->SetEnabled(Value);
+  if (tmrMonitor->Enabled()) Refresh();
+}
+
+void TBatteryMonitor::Refresh() {
+  TPowerStatus s;
+  if (!FSource->GetStatus(s)) return;
+  const bool plugged = s.ACLineStatus == TPowerStatus::ACOnline;
+  // 255 is "flags unknown", not every flag at once.
+  const bool charging = s.BatteryFlag != TPowerStatus::FlagUnknown && (s.BatteryFlag & TPowerStatus::FlagCharging) != 0;
+  const int percent = std::min<int>(s.BatteryLifePercent, 100);
+  const std::uint32_t lifeTime = s.BatteryLifeTime;
+  // The full-charge time follows along but is no reason to redraw.
+  FFullLifeTime = s.BatteryFullLifeTime;
+  if (percent == FPercent && charging == FIsCharging && plugged == FIsPlugged && lifeTime == FLifeTime) return;
+  FPercent = percent;
+  FIsCharging = charging;
+  FIsPlugged = plugged;
+  FLifeTime = lifeTime;
+  if (OnChanged) OnChanged(this);
+}
+
+std::string TBatteryMonitor::DurationText(std::uint32_t Seconds) {
+  if (Seconds == TPowerStatus::TimeUnknown) return {};
+  return std::to_string(Seconds / 3600) + " hr " + std::to_string(Seconds / 60 % 60) + " min";
+}

@@ -1,0 +1,50 @@
+// Polls the power status once a second and tells when the charge, the charging state,
+// the mains state or the remaining time changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Classes.h"
+#include "platform/PowerSource.h"
+
+class TTimer;
+
+class TBatteryMonitor : public TObject {
+public:
+  // Without a source the machine's own is used.
+  explicit TBatteryMonitor(std::unique_ptr<IPowerSource> Source = nullptr);
+  ~TBatteryMonitor() override;
+  TBatteryMonitor(const TBatteryMonitor&) = delete;
+  TBatteryMonitor& operator=(const TBatteryMonitor&) = delete;
+
+  int Percent() const { return FPercent; }
+  bool IsCharging() const { return FIsCharging; }
+  bool IsPlugged() const { return FIsPlugged; }
+  std::uint32_t LifeTime() const { return FLifeTime; }
+  std::uint32_t FullLifeTime() const { return FFullLifeTime; }
+
+  bool AutoRefresh() const;
+  // Enabling polls at once, also when already enabled.
+  void SetAutoRefresh(bool Value);
+
+  void Refresh();
+
+  // "2 hr 5 min"; empty when the platform does not know the time (all ones).
+  std::string LifeTimeString() const { return DurationText(FLifeTime); }
+  std::string FullLifeTimeString() const { return DurationText(FFullLifeTime); }
+  // Whole hours are not wrapped at a day: 90000 s is "25 hr 0 min".
+  static std::string DurationText(std::uint32_t Seconds);
+
+  TNotifyEvent OnChanged;
+
+private:
+  std::unique_ptr<IPowerSource> FSource;
+  std::unique_ptr<TTimer> tmrMonitor;
+  int FPercent = 0;
+  bool FIsCharging = false;
+  bool FIsPlugged = false;
+  std::uint32_t FLifeTime = 0;
+  std::uint32_t FFullLifeTime = 0;
+};

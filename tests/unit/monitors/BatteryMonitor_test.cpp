@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "monitors/BatteryMonitor.h"
+#include "platform/MainLoop.h"
+
+namespace {
+
+struct TFakePower : IPowerSource {
+  TPowerStatus Status;
+  bool Ok = true;
+  int Calls = 0;
+  bool GetStatus(TPowerStatus& S) override {
+    ++Calls;
+    if (Ok) S = Status;
+    return Ok;
+  }
+};
+
+TPowerStatus Record(std::uint8_t AC, std::uint8_t Flag, std::uint8_t Percent, std::uint32_t Life = 0xFFFFFFFF,
+                    std::uint32_t FullLife = 0xFFFFFFFF) {
+  TPowerStatus s;
+  s.ACLineStatus = AC;
+  s.BatteryFlag = Flag;
+  s.BatteryLifePercent = Percent;
+  s.BatteryLifeTime = Life;
+  s.BatteryFullLifeTime = FullLife;
+  return s;
+}
+
+struct TFixture {
+  TFakePower* Power = new TFakePower;
+  TBatteryMonitor Monitor{std::unique_ptr<IPowerSource>(Power)};
+  int Events = 0;
+  TFixture() {
+    Monitor.OnChanged = [this](TObject* Sender) {
+      EXPECT_EQ(Sender, &Monitor);
+      ++Events;
+    };
+  }
+};
+
+}  // namespace
+
+TEST(TBatteryMonitor, DerivesItsValuesFromThePowerRecord) {
+  struct TCase {
+    const char* Name;
+    TPowerStatus In;
+    int Percent;
+    bool Plugged, Charging;
+  } cases[] = {
+      {"desktop without battery", Record(1, 128, 255), 100, true, false},
+      {"on battery", Record(0, 1, 87, 7500), 87, false, false},
+      {"charging", Record(1, 8 | 2, 20), 20, true, true},
+      {"AC state unknown counts as unplugged", Record(255, 1, 70), 70, false, false},
+      {"flags unknown is not charging", Record(1, 255, 255), 100, true, false},
+  };
+  for (const TCase& c : cases) {
+    TFixture f;
+    f.Power->Status = c.In;
+    f.Monitor.Refresh();
+    EXPECT_EQ(f.Monitor.Percent(), c.Percent) << c.Name;
+    EXPECT_EQ(f.Monitor.IsPlugged(), c.Plugged) << c.Name;
+    EXPECT_EQ(f.Monitor.IsCharging(), c.Charging) << c.Name;
+    EXPECT_EQ(f.Monitor.LifeTime(), c.In.BatteryLifeTime) << c.Name;
+    EXPECT_EQ(f.Events, 1) << c.Name;
+  }
+}
+
+TEST(TBatteryMonitor, RaisesOneEventPerChangedReadingOnly) {
+  TFixture f;
+  f.Power->Status = Record(0, 1, 80, 3600, 9000);
+  f.Monitor.Refresh();
+  f.Monitor.Refresh();
+  EXPECT_EQ(f.Events, 1);
+
+  // The remaining time alone is a change.
+  f.Power->Status.BatteryLifeTime = 3540;
+  f.Monitor.Refresh();
+  EXPECT_EQ(f.Events, 2);
+
+  // The full-charge time alone is not, but is visible afterwards.
+  f.Power->Status.BatteryFullLifeTime = 8800;
+  f.Monitor.Refresh();
+  EXPECT_EQ(f.Events, 2);
+  EXPECT_EQ(f.Monitor.FullLifeTime(), 8800u);
+
+  // A failed query leaves everything as it was.
+  f.Power->Ok = false;
+  f.Monitor.Refresh();
+  EXPECT_EQ(f.Events, 2);
+  EXPECT_EQ(f.Monitor.Percent(), 80);
+  EXPECT_EQ(f.Monitor.LifeTime(), 3540u);
+
+  // Percent above 100 is limited, so 100 and 255 read alike.
+  f.Power->Ok = true;
+  f.Power->Status = Record(1, 1, 100);
+  f.Monitor.Refresh();
+  f.Power->Status.BatteryLifePercent = 255;
+  f.Monitor.Refresh();
+  EXPECT_EQ(f.Events, 3);
+}
+
+TEST(TBatteryMonitor, AutoRefreshPollsAtOnceEachTimeItIsSwitchedOn) {
+  TFixture f;
+  EXPECT_FALSE(f.Monitor.AutoRefresh());
+  f.Monitor.SetAutoRefresh(true);
+  f.Monitor.SetAutoRefresh(true);
+  EXPECT_EQ(f.Power->Calls, 2);
+  EXPECT_TRUE(f.Monitor.AutoRefresh());
+  f.Monitor.SetAutoRefresh(false);
+  EXPECT_EQ(f.Power->Calls, 2);
+  EXPECT_FALSE(f.Monitor.AutoRefresh());
+}
+
+TEST(TBatteryMonitor, PollsEverySecondWhileSwitchedOn) {
+  TFixture f;
+  f.Power->Status = Record(1, 128, 255);
+  f.Monitor.SetAutoRefresh(true);
+  ASSERT_EQ(f.Events, 1);
+  f.Power->Status = Record(0, 1, 55, 1200);
+  const auto start = std::chrono::steady_clock::now();
+  while (f.Events == 1 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    MainLoop::Iterate(true);
+  EXPECT_EQ(f.Events, 2);
+  EXPECT_EQ(f.Monitor.Percent(), 55);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+
+  f.Monitor.SetAutoRefresh(false);
+  const int calls = f.Power->Calls;
+  const auto stop = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - stop < std::chrono::milliseconds(1200)) MainLoop::Iterate(false);
+  EXPECT_EQ(f.Power->Calls, calls);
+}
+
+TEST(TBatteryMonitor, DurationText) {
+  struct {
+    std::uint32_t Seconds;
+    const char* Text;
+  } cases[] = {
+      {0, "0 hr 0 min"},
+      {5400, "1 hr 30 min"},
+      {7199, "1 hr 59 min"},
+      {90000, "25 hr 0 min"},             // not wrapped at a day
+      {0xFFFFFFFE, "1193046 hr 28 min"},  // largest known time
+      {0xFFFFFFFF, ""},                   // unknown: no made-up duration
+  };
+  for (const auto& c : cases) EXPECT_EQ(TBatteryMonitor::DurationText(c.Seconds), c.Text) << c.Seconds;
+
+  TFixture f;
+  f.Power->Status = Record(0, 1, 90, 0xFFFFFFFF, 36000);
+  f.Monitor.Refresh();
+  EXPECT_EQ(f.Monitor.LifeTimeString(), "");
+  EXPECT_EQ(f.Monitor.FullLifeTimeString(), "10 hr 0 min");
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/SysfsPowerSource.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kTrees = fs::path(GLOWDOCK_TEST_DATA) / "power_supply";
+constexpr std::uint32_t kUnknown = TPowerStatus::TimeUnknown;
+
+TPowerStatus Read(const fs::path& Root) {
+  TSysfsPowerSource source(Root.string());
+  TPowerStatus s;
+  EXPECT_TRUE(source.GetStatus(s)) << Root;
+  return s;
+}
+
+void Write(const fs::path& File, const std::string& Text) {
+  fs::create_directories(File.parent_path());
+  std::ofstream(File) << Text << "\n";
+}
+
+}  // namespace
+
+TEST(TSysfsPowerSource, RecordedTrees) {
+  struct {
+    const char* Tree;
+    int AC, Flag, Percent;
+    std::uint32_t Life, FullLife;
+  } cases[] = {
+      // energy 43.5 of 50 Wh at 10 W
+      {"discharging", 0, TPowerStatus::FlagHigh, 87, 15660, 18000},
+      // charge-based battery on an adapter: times are unknown on mains
+      {"charging", 1, TPowerStatus::FlagCharging, 50, kUnknown, kUnknown},
+      {"full", 1, TPowerStatus::FlagHigh, 100, kUnknown, kUnknown},
+      {"not_charging", 1, TPowerStatus::FlagHigh, 80, kUnknown, kUnknown},
+      // 50 % of 40 Wh and 90 % of 10 Wh: 58 %; 29 Wh left at 5 W
+      {"two_batteries", 0, 0, 58, 20880, 36000},
+      // only a mouse battery: the machine has none and runs on mains
+      {"no_battery", 1, TPowerStatus::FlagNoBattery, 255, kUnknown, kUnknown},
+  };
+  for (const auto& c : cases) {
+    const TPowerStatus s = Read(kTrees / c.Tree);
+    EXPECT_EQ(s.ACLineStatus, c.AC) << c.Tree;
+    EXPECT_EQ(s.BatteryFlag, c.Flag) << c.Tree;
+    EXPECT_EQ(s.BatteryLifePercent, c.Percent) << c.Tree;
+    EXPECT_EQ(s.BatteryLifeTime, c.Life) << c.Tree;
+    EXPECT_EQ(s.BatteryFullLifeTime, c.FullLife) << c.Tree;
+  }
+}
+
+TEST(TSysfsPowerSource, FollowsChangedValuesAndSupplies) {
+  const fs::path root = fs::temp_directory_path() / ("glowdock-sysfs-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(kTrees / "discharging", root, fs::copy_options::recursive);
+  TSysfsPowerSource source(root.string());
+  TPowerStatus s;
+  ASSERT_TRUE(source.GetStatus(s));
+  EXPECT_EQ(s.BatteryLifePercent, 87);
+
+  // The open attribute files are read afresh on every poll.
+  Write(root / "BAT0/capacity", "30");
+  Write(root / "AC/online", "1");
+  Write(root / "BAT0/status", "Charging");
+  ASSERT_TRUE(source.GetStatus(s));
+  EXPECT_EQ(s.BatteryLifePercent, 30);
+  EXPECT_EQ(s.ACLineStatus, 1);
+  EXPECT_EQ(s.BatteryFlag, TPowerStatus::FlagLow | TPowerStatus::FlagCharging);
+  EXPECT_EQ(s.BatteryLifeTime, kUnknown);
+
+  // A battery plugged in later joins the total; an emptied bay leaves it.
+  Write(root / "BAT1/type", "Battery");
+  Write(root / "BAT1/present", "1");
+  Write(root / "BAT1/status", "Full");
+  Write(root / "BAT1/capacity", "100");
+  Write(root / "BAT1/energy_now", "50000000");
+  Write(root / "BAT1/energy_full", "50000000");
+  ASSERT_TRUE(source.GetStatus(s));
+  EXPECT_EQ(s.BatteryLifePercent, 65);
+  Write(root / "BAT1/present", "0");
+  ASSERT_TRUE(source.GetStatus(s));
+  EXPECT_EQ(s.BatteryLifePercent, 30);
+
+  // The last battery removed: a machine on mains without a battery.
+  fs::remove_all(root / "BAT0");
+  fs::remove_all(root / "BAT1");
+  ASSERT_TRUE(source.GetStatus(s));
+  EXPECT_EQ(s.BatteryFlag, TPowerStatus::FlagNoBattery);
+  EXPECT_EQ(s.BatteryLifePercent, TPowerStatus::PercentUnknown);
+  fs::remove_all(root);
+}
+
+TEST(TSysfsPowerSource, MissingFolderIsAFailedQuery) {
+  TSysfsPowerSource source("/nonexistent/power_supply");
+  TPowerStatus s;
+  EXPECT_FALSE(source.GetStatus(s));
+}

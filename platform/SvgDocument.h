@@ -1,0 +1,138 @@
+// An editable SVG document: an XML tree for lookups and edits, drawn by the
+// platform's SVG renderer into a premultiplied 32-bit pixel buffer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace pugi {
+struct xml_node_struct;
+}
+
+// Units of a length as written in the document; dimNone is a bare number (user units).
+enum TSVGDimensionType { dimNone, dimPX, dimPerc, dimEM, dimEX, dimPT, dimPC, dimCM, dimMM, dimIN };
+
+struct TSVGDimension {
+  double Value = 0;
+  TSVGDimensionType DimType = dimNone;
+  friend bool operator==(const TSVGDimension&, const TSVGDimension&) = default;
+};
+
+// A viewBox: Left and Top are its origin, Right and Bottom its width and height,
+// in the order the attribute lists them.
+struct TSVGRect {
+  double Left = 0;
+  double Top = 0;
+  double Right = 0;
+  double Bottom = 0;
+  friend bool operator==(const TSVGRect&, const TSVGRect&) = default;
+};
+
+// What a missing viewBox reads as.
+inline constexpr TSVGRect UndefinedSVGRect{65535, 65535, -65535, -65535};
+inline bool IsUndefined(const TSVGRect& R) { return R == UndefinedSVGRect; }
+
+// Numbers in the C locale whatever the process locale is.
+bool ParseSVGNumber(std::string_view Text, double& Value);
+std::string FormatSVGNumber(double Value);
+// "12.5px" -> {12.5, dimPX}; false when the text does not start with a number.
+bool ParseSVGDimension(std::string_view Text, TSVGDimension& Dim);
+std::string FormatSVGDimension(const TSVGDimension& Dim);
+
+// Raised by Parse for text that is not a well-formed SVG document.
+class ESVGParseError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// A reference to one element of a document; empty (false) when a lookup found
+// nothing. Valid while its document lives and holds the same parse.
+class ISVGElement {
+public:
+  ISVGElement() = default;
+  explicit ISVGElement(pugi::xml_node_struct* Node) : FNode(Node) {}
+  explicit operator bool() const { return FNode != nullptr; }
+  std::string Id() const { return Attribute("id"); }
+  std::string TagName() const;
+  std::string Attribute(const char* Name) const;
+  bool HasAttribute(const char* Name) const;
+  void SetAttribute(const char* Name, std::string_view Value);
+  // The text content (concatenated character data of the element and below).
+  std::string Text() const;
+  // Replaces every child by one run of character data.
+  void SetText(std::string_view Text);
+
+protected:
+  TSVGDimension Dimension(const char* Name) const;
+  void SetDimension(const char* Name, const TSVGDimension& Dim);
+  pugi::xml_node_struct* FNode = nullptr;
+};
+
+// A rect element.
+class ISVGRect : public ISVGElement {
+public:
+  using ISVGElement::ISVGElement;
+  TSVGDimension X() const { return Dimension("x"); }
+  TSVGDimension Y() const { return Dimension("y"); }
+  TSVGDimension Width() const { return Dimension("width"); }
+  TSVGDimension Height() const { return Dimension("height"); }
+  void SetX(const TSVGDimension& D) { SetDimension("x", D); }
+  void SetY(const TSVGDimension& D) { SetDimension("y", D); }
+  void SetWidth(const TSVGDimension& D) { SetDimension("width", D); }
+  void SetHeight(const TSVGDimension& D) { SetDimension("height", D); }
+};
+
+// The outermost svg element.
+class ISVG : public ISVGElement {
+public:
+  using ISVGElement::ISVGElement;
+  TSVGDimension X() const { return Dimension("x"); }
+  TSVGDimension Y() const { return Dimension("y"); }
+  TSVGDimension Width() const { return Dimension("width"); }
+  TSVGDimension Height() const { return Dimension("height"); }
+  void SetWidth(const TSVGDimension& D) { SetDimension("width", D); }
+  void SetHeight(const TSVGDimension& D) { SetDimension("height", D); }
+  TSVGRect ViewBox() const;
+  void SetViewBox(const TSVGRect& R);
+};
+
+// The document. Parse replaces what it held; Render draws the current tree.
+class TSVGRootVCL {
+public:
+  TSVGRootVCL();
+  ~TSVGRootVCL();
+  TSVGRootVCL(const TSVGRootVCL&) = delete;
+  TSVGRootVCL& operator=(const TSVGRootVCL&) = delete;
+
+  // UTF-8 text (a UTF-8 byte-order mark is skipped). Raises ESVGParseError when
+  // the XML is malformed or its outermost element is not svg; the document is
+  // then empty.
+  void Parse(std::string_view Utf8Text);
+  bool Empty() const;
+
+  ISVGElement FindElement(std::string_view Id) const;
+  // The element with that id when it is a rect, else empty.
+  ISVGRect FindRect(std::string_view Id) const;
+  ISVG Root() const;
+
+  // Draws into W x H premultiplied ARGB pixels (native-endian 32-bit words,
+  // Stride bytes per row), clearing them first. The root's width and height
+  // give the drawing's size (percentages are of W x H); its viewBox and
+  // preserveAspectRatio map the content. Returns false when the renderer
+  // refuses the document; the pixels are then transparent.
+  bool Render(std::uint32_t* Pixels, int W, int H, int Stride);
+
+  // The document as XML text, as Render hands it to the renderer.
+  std::string SaveToText() const;
+
+private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+// Documents are shared: a theme owns them, callers keep a reference while they draw.
+using ISVGRoot = std::shared_ptr<TSVGRootVCL>;
+inline ISVGRoot NewSVGRoot() { return std::make_shared<TSVGRootVCL>(); }

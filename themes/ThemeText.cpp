@@ -1,0 +1,105 @@
+#include "themes/ThemeText.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+void AppendUtf8(std::string& Out, char32_t C) {
+  if (C < 0x80) {
+    Out += char(C);
+  } else if (C < 0x800) {
+    Out += char(0xC0 | (C >> 6));
+    Out += char(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += char(0xE0 | (C >> 12));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  } else {
+    Out += char(0xF0 | (C >> 18));
+    Out += char(0x80 | ((C >> 12) & 0x3F));
+    Out += char(0x80 | ((C >> 6) & 0x3F));
+    Out += char(0x80 | (C & 0x3F));
+  }
+}
+
+std::string FromUtf16(std::string_view B, bool BigEndian) {
+  std::string Out;
+  Out.reserve(B.size() / 2);
+  auto Unit = [&](std::size_t I) -> char16_t {
+    auto Hi = std::uint8_t(B[I + (BigEndian ? 0 : 1)]), Lo = std::uint8_t(B[I + (BigEndian ? 1 : 0)]);
+    return char16_t((Hi << 8) | Lo);
+  };
+  for (std::size_t I = 0; I + 1 < B.size(); I += 2) {
+    char32_t C = Unit(I);
+    if (C >= 0xD800 && C < 0xDC00 && I + 3 < B.size()) {
+      char32_t L = Unit(I + 2);
+      if (L >= 0xDC00 && L < 0xE000) {
+        C = 0x10000 + ((C - 0xD800) << 10) + (L - 0xDC00);
+        I += 2;
+      } else {
+        C = 0xFFFD;
+      }
+    } else if (C >= 0xD800 && C < 0xE000) {
+      C = 0xFFFD;
+    }
+    AppendUtf8(Out, C);
+  }
+  return Out;
+}
+
+bool IsValidUtf8(std::string_view S) {
+  for (std::size_t I = 0; I < S.size();) {
+    auto C = std::uint8_t(S[I]);
+    int N = C < 0x80 ? 0 : (C >> 5) == 6 ? 1 : (C >> 4) == 14 ? 2 : (C >> 3) == 30 ? 3 : -1;
+    if (N < 0 || (N == 1 && C < 0xC2) || I + N >= S.size()) return false;
+    for (int K = 1; K <= N; ++K)
+      if ((std::uint8_t(S[I + K]) >> 6) != 2) return false;
+    I += N + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string DecodeThemeText(std::string_view B) {
+  if (B.starts_with("\xEF\xBB\xBF")) return std::string(B.substr(3));
+  if (B.starts_with("\xFF\xFE")) return FromUtf16(B.substr(2), false);
+  if (B.starts_with("\xFE\xFF")) return FromUtf16(B.substr(2), true);
+  if (IsValidUtf8(B)) return std::string(B);
+  std::string Out;
+  for (char C : B) AppendUtf8(Out, std::uint8_t(C));
+  return Out;
+}
+
+bool ReadThemeText(const std::string& FileName, std::string& Text) {
+  std::ifstream F(FileName, std::ios::binary);
+  if (!F) return false;
+  std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+  if (F.bad()) return false;
+  Text = DecodeThemeText(Bytes);
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> Lines;
+  std::size_t Start = 0;
+  while (Start < Text.size()) {
+    std::size_t End = Text.find('\n', Start);
+    if (End == std::string::npos) End = Text.size();
+    std::string Line = Text.substr(Start, End - Start);
+    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
+    Lines.push_back(std::move(Line));
+    Start = End + 1;
+  }
+  return Lines;
+}
+
+void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
+  if (From.empty()) return;
+  std::size_t Pos = 0;
+  while ((Pos = Text.find(From, Pos)) != std::string::npos) {
+    Text.replace(Pos, From.size(), To);
+    Pos += To.size();
+  }
+}

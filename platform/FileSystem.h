@@ -1,0 +1,28 @@
+// Files and folders as the settings need them: existence tests, whole-file reads,
+// mkdir -p and a replace-by-rename write that never leaves a half-written file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace FileSystem {
+
+// True for an existing file that is not a folder (symbolic links are followed).
+bool FileExists(const std::string& FileName);
+bool DirectoryExists(const std::string& Dir);
+// Creates Dir with every missing parent; true when the folder exists afterwards.
+bool ForceDirectories(const std::string& Dir);
+// The folder part of a file name, without the trailing slash ("" when there is none).
+std::string ExtractFileDir(const std::string& FileName);
+
+// Reads the whole file; false (with Error set) when it cannot be opened or read.
+bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Error);
+
+// Writes Data to a temporary file beside FileName, flushes it to disk and renames it over
+// FileName, so a crash or a full disk leaves the old file intact. An existing file keeps its
+// permissions; a symbolic link keeps pointing at the file, whose target is replaced.
+// False (with Error set, the temporary file removed) on any failure.
+bool WriteFileAtomic(const std::string& FileName, const std::vector<std::uint8_t>& Data, std::string& Error);
+
+}  // namespace FileSystem

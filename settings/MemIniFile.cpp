@@ -1,0 +1,305 @@
+#include "settings/MemIniFile.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/FileSystem.h"
+
+namespace {
+
+bool SameText(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i) {
+    unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
+    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
+    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
+    if (a != b) return false;
+  }
+  return true;
+}
+
+// White space and control characters are trimmed from both ends.
+std::string Trim(const std::string& S) {
+  std::size_t b = 0, e = S.size();
+  while (b < e && static_cast<unsigned char>(S[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(S[e - 1]) <= ' ') --e;
+  return S.substr(b, e - b);
+}
+
+void AppendUtf8(std::string& Out, char32_t C) {
+  if (C < 0x80) {
+    Out += static_cast<char>(C);
+  } else if (C < 0x800) {
+    Out += static_cast<char>(0xC0 | (C >> 6));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else if (C < 0x10000) {
+    Out += static_cast<char>(0xE0 | (C >> 12));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  } else {
+    Out += static_cast<char>(0xF0 | (C >> 18));
+    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+    Out += static_cast<char>(0x80 | (C & 0x3F));
+  }
+}
+
+constexpr char32_t Replacement = 0xFFFD;
+
+std::string DecodeUtf16(const std::uint8_t* P, std::size_t Size, bool BigEndian) {
+  std::string out;
+  out.reserve(Size / 2);
+  auto unit = [&](std::size_t i) -> char32_t {
+    return BigEndian ? char32_t(P[i] << 8 | P[i + 1]) : char32_t(P[i + 1] << 8 | P[i]);
+  };
+  // A trailing odd byte is not a character and is dropped.
+  const std::size_t n = Size & ~std::size_t(1);
+  for (std::size_t i = 0; i < n; i += 2) {
+    char32_t c = unit(i);
+    if (c >= 0xD800 && c <= 0xDBFF && i + 2 < n) {
+      const char32_t low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      } else {
+        c = Replacement;
+      }
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = Replacement;
+    }
+    AppendUtf8(out, c);
+  }
+  return out;
+}
+
+// Next code point of UTF-8 text; a malformed byte yields the replacement character.
+char32_t NextCodePoint(const std::string& S, std::size_t& I) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
+  const unsigned char b0 = byte(I);
+  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
+  if (len == 0 || I + len > S.size()) {
+    ++I;
+    return Replacement;
+  }
+  char32_t c = len == 1 ? b0 : b0 & (0x7F >> len);
+  for (int k = 1; k < len; ++k) {
+    if ((byte(I + k) & 0xC0) != 0x80) {
+      ++I;
+      return Replacement;
+    }
+    c = (c << 6) | (byte(I + k) & 0x3F);
+  }
+  static constexpr char32_t Min[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < Min[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++I;
+    return Replacement;
+  }
+  I += static_cast<std::size_t>(len);
+  return c;
+}
+
+void AppendUtf16(std::vector<std::uint8_t>& Out, char32_t Unit, bool BigEndian) {
+  const auto hi = static_cast<std::uint8_t>(Unit >> 8), lo = static_cast<std::uint8_t>(Unit & 0xFF);
+  Out.push_back(BigEndian ? hi : lo);
+  Out.push_back(BigEndian ? lo : hi);
+}
+
+std::vector<std::string> SplitLines(const std::string& Text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if (Text[i] != '\r' && Text[i] != '\n') continue;
+    lines.push_back(Text.substr(start, i - start));
+    if (Text[i] == '\r' && i + 1 < Text.size() && Text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < Text.size()) lines.push_back(Text.substr(start));
+  return lines;
+}
+
+bool IsHexDigit(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F'); }
+
+}  // namespace
+
+TMemIniFile::TMemIniFile(const std::string& FileName, TTextEncoding Encoding) : FFileName(FileName), FEncoding(Encoding) {
+  if (!FileSystem::FileExists(FileName)) return;
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!FileSystem::ReadWholeFile(FileName, bytes, error)) throw EIniFileException(error);
+  SetStrings(SplitLines(DecodeText(bytes, FEncoding)));
+}
+
+std::string TMemIniFile::DecodeText(const std::vector<std::uint8_t>& Bytes, TTextEncoding& Encoding) {
+  const std::uint8_t* p = Bytes.data();
+  const std::size_t n = Bytes.size();
+  if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
+    Encoding = TTextEncoding::teUTF8;
+    return std::string(p + 3, p + n);
+  }
+  if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
+    Encoding = TTextEncoding::teUTF16LE;
+    return DecodeUtf16(p + 2, n - 2, false);
+  }
+  if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
+    Encoding = TTextEncoding::teUTF16BE;
+    return DecodeUtf16(p + 2, n - 2, true);
+  }
+  if (Encoding == TTextEncoding::teUTF8) return std::string(p, p + n);
+  return DecodeUtf16(p, n, Encoding == TTextEncoding::teUTF16BE);
+}
+
+void TMemIniFile::SetStrings(const std::vector<std::string>& Lines) {
+  FSections.clear();
+  TIniSection* current = nullptr;
+  for (const std::string& raw : Lines) {
+    const std::string s = Trim(raw);
+    if (s.empty() || s[0] == ';') continue;
+    if (s.size() >= 2 && s.front() == '[' && s.back() == ']') {
+      const std::string name = Trim(s.substr(1, s.size() - 2));
+      // A section named again continues the first one, so none of its keys become unreachable.
+      current = FindSection(name);
+      if (!current) current = &FSections.emplace_back(TIniSection{name, {}});
+      continue;
+    }
+    if (!current) continue;  // lines before the first section
+    const std::size_t eq = s.find('=');
+    if (eq == std::string::npos)
+      current->Lines.push_back({s, {}, false});
+    else
+      current->Lines.push_back({Trim(s.substr(0, eq)), Trim(s.substr(eq + 1)), true});
+  }
+}
+
+std::vector<std::string> TMemIniFile::GetStrings() const {
+  std::vector<std::string> out;
+  for (const TIniSection& sec : FSections) {
+    out.push_back("[" + sec.Name + "]");
+    for (const TIniLine& line : sec.Lines) out.push_back(line.IsKey ? line.Name + "=" + line.Value : line.Name);
+    out.emplace_back();
+  }
+  return out;
+}
+
+TMemIniFile::TIniSection* TMemIniFile::FindSection(const std::string& Section) {
+  for (TIniSection& sec : FSections)
+    if (SameText(sec.Name, Section)) return &sec;
+  return nullptr;
+}
+
+// The first line of that name counts; later duplicates are kept in the file but never read.
+TMemIniFile::TIniLine* TMemIniFile::FindKey(const std::string& Section, const std::string& Ident) {
+  TIniSection* sec = FindSection(Section);
+  if (!sec) return nullptr;
+  for (TIniLine& line : sec->Lines)
+    if (line.IsKey && SameText(line.Name, Ident)) return &line;
+  return nullptr;
+}
+
+bool TMemIniFile::SectionExists(const std::string& Section) const { return FindSection(Section) != nullptr; }
+
+bool TMemIniFile::ValueExists(const std::string& Section, const std::string& Ident) const {
+  return FindKey(Section, Ident) != nullptr;
+}
+
+std::string TMemIniFile::ReadString(const std::string& Section, const std::string& Ident,
+                                    const std::string& Default) const {
+  const TIniLine* line = FindKey(Section, Ident);
+  return line ? line->Value : Default;
+}
+
+bool TMemIniFile::TryStrToInt(const std::string& Text, std::int32_t& Value) {
+  std::string s = Text;
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) s = "$" + s.substr(2);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  bool hex = false;
+  if (i < s.size() && s[i] == '$') {
+    hex = true;
+    ++i;
+  } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
+    hex = true;
+    i += 2;
+  }
+  if (i >= s.size()) return false;
+  std::uint64_t v = 0;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (hex) {
+      if (!IsHexDigit(c)) return false;
+      v = v * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+      // Hexadecimal spans the full 32 bits: $FFFFFFFF is -1.
+      if (v > 0xFFFFFFFFu) return false;
+    } else {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+      if (v > (negative ? 2147483648u : 2147483647u)) return false;
+    }
+  }
+  const auto bits = static_cast<std::uint32_t>(negative ? 0 - v : v);
+  Value = static_cast<std::int32_t>(bits);
+  return true;
+}
+
+std::int32_t TMemIniFile::ReadInteger(const std::string& Section, const std::string& Ident,
+                                      std::int32_t Default) const {
+  std::int32_t v;
+  return TryStrToInt(ReadString(Section, Ident, ""), v) ? v : Default;
+}
+
+double TMemIniFile::ReadFloat(const std::string& Section, const std::string& Ident, double Default) const {
+  const std::string s = ReadString(Section, Ident, "");
+  const char* b = s.data();
+  if (s.size() > 1 && s[0] == '+' && s[1] != '-') ++b;
+  double v = 0;
+  const auto r = std::from_chars(b, s.data() + s.size(), v);
+  return (r.ec == std::errc() && r.ptr == s.data() + s.size() && b != r.ptr && std::isfinite(v)) ? v : Default;
+}
+
+void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+  if (TIniLine* line = FindKey(Section, Ident)) {
+    line->Value = Value;
+    return;
+  }
+  TIniSection* sec = FindSection(Section);
+  if (!sec) sec = &FSections.emplace_back(TIniSection{Section, {}});
+  sec->Lines.push_back({Ident, Value, true});
+}
+
+void TMemIniFile::WriteInteger(const std::string& Section, const std::string& Ident, std::int32_t Value) {
+  WriteString(Section, Ident, std::to_string(Value));
+}
+
+void TMemIniFile::WriteFloat(const std::string& Section, const std::string& Ident, double Value) {
+  char buf[64];
+  const auto r = std::to_chars(buf, buf + sizeof buf, Value);
+  WriteString(Section, Ident, std::string(buf, r.ptr));
+}
+
+std::vector<std::uint8_t> TMemIniFile::EncodedText() const {
+  std::string text;
+  for (const std::string& line : GetStrings()) text += line + "\r\n";
+  if (FEncoding == TTextEncoding::teUTF8) {
+    text.insert(0, "\xEF\xBB\xBF");
+    return {text.begin(), text.end()};
+  }
+  std::vector<std::uint8_t> out;
+  const bool be = FEncoding == TTextEncoding::teUTF16BE;
+  out.reserve(2 + text.size() * 2);
+  AppendUtf16(out, 0xFEFF, be);
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = NextCodePoint(text, i);
+    if (c < 0x10000) {
+      AppendUtf16(out, c, be);
+    } else {
+      AppendUtf16(out, 0xD800 + ((c - 0x10000) >> 10), be);
+      AppendUtf16(out, 0xDC00 + ((c - 0x10000) & 0x3FF), be);
+    }
+  }
+  return out;
+}
+
+void TMemIniFile::UpdateFile() const {
+  std::string error;
+  if (!FileSystem::WriteFileAtomic(FFileName, EncodedText(), error)) throw EIniFileException(error);
+}

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <exception>
 
+#include "settings/GlobalSetting.h"
 #include "settings/SettingsPaths.h"
 
+// Defined together so that, should they outlive the controller, GlobalSetting is destroyed
+// (and saves) while the store still exists.
 std::unique_ptr<TMemIniFile> SettingsStore;
+std::unique_ptr<TGlobalSetting> GlobalSetting;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "platform/FontSetup.h"
+
 
 namespace {
 
@@ -62,6 +64,7 @@ bool IsSvgName(const char* Name) {
 
 // The renderer's handle for the text, or null with the reason in Error.
 RsvgHandle* NewHandle(const std::string& Text, std::string* Error) {
+  WaitFontWarmUp();
   GError* Err = nullptr;
   RsvgHandle* H = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(Text.data()), Text.size(), &Err);
   if (!H) {
@@ -210,10 +213,10 @@ void TSVGRootVCL::Parse(std::string_view Utf8Text) {
     FImpl->Doc.reset();
     throw ESVGParseError("the outermost element is not svg");
   }
-  // The renderer is stricter than the tree (namespaces, entities): let it judge too,
-  // so that a document that parses here also draws.
+  // The renderer is stricter than the tree (namespaces, entities): let it judge the
+  // text too, so that a document that parses here also draws.
   std::string Error;
-  RsvgHandle* H = NewHandle(SaveToText(), &Error);
+  RsvgHandle* H = NewHandle(std::string(Utf8Text), &Error);
   if (!H) {
     FImpl->Doc.reset();
     throw ESVGParseError(Error);

@@ -16,8 +16,8 @@ public:
   void Blend(PRGBQuad dpx, const TRGBQuad* spx, int Opac) const override;
 };
 
-// Moves every byte of the destination towards the source by Opac percent; a fully
-// transparent destination first takes the source's colour.
+// Moves every byte of the destination towards the source by (difference / 255 * Opac);
+// a fully transparent destination first takes the source's colour.
 class TBlendMask : public TBlend {
 public:
   void Blend(PRGBQuad dpx, const TRGBQuad* spx, int Opac) const override;

@@ -85,10 +85,10 @@ void TKxPalette::GetPaletteFromImage(const TArgbBitmap& Bitmap) {
       if (Row[X].rgbReserved == 0)
         continue;
       const TARGB C = Opaque(Row[X].rgbRed, Row[X].rgbGreen, Row[X].rgbBlue);
-      // Entries 0..Taken are compared (entry Taken still holds its old value).
-      const std::size_t Last = std::min(Taken, FPalette.size() - 1);
+      // Only the colours taken so far count: an old entry that happens to match must
+      // not stop a colour from being taken, or it would be overwritten and lost.
       bool Known = false;
-      for (std::size_t i = 0; i <= Last && !Known; ++i)
+      for (std::size_t i = 0; i < Taken && !Known; ++i)
         Known = (FPalette[i] & 0xFFFFFF) == (C & 0xFFFFFF);
       if (!Known)
         FPalette[Taken++] = C;

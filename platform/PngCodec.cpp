@@ -12,9 +12,10 @@ struct TSpngFree {
 };
 using TSpngCtx = std::unique_ptr<spng_ctx, TSpngFree>;
 
-// Ancillary chunks (text, profiles) are not needed: keep what a file can make us cache small.
-constexpr std::size_t ChunkSizeLimit = 64u << 20;
-constexpr std::size_t ChunkCacheLimit = 4u << 20;
+// Bounds on what a file can make the decoder buffer for one chunk and for all kept
+// chunks (the size limit may not exceed the cache limit).
+constexpr std::size_t ChunkSizeLimit = 16u << 20;
+constexpr std::size_t ChunkCacheLimit = 16u << 20;
 
 }  // namespace
 

@@ -316,5 +316,5 @@ std::optional<std::uint32_t> GnomeAccentColor(const std::string& Name) {
 
 bool IsDarkThemeName(const std::string& Name) {
   const std::string name = Lower(Trim(Name));
-  return name.size() >= 5 && (name.ends_with("-dark") || name.ends_with(":dark"));
+  return name.size() > 5 && (name.ends_with("-dark") || name.ends_with(":dark"));
 }

@@ -65,6 +65,7 @@ public:
   struct TOp {
     TOpKind Kind;
     float A, B, C, D, E, F;  // Move/Line: x, y; Arc: x, y, w, h, start, sweep
+    bool NewFigure = false;  // an arc that starts a figure (no joining line)
   };
 
   // Adds an arc; connects to the figure's last point with a straight line.

@@ -16,6 +16,7 @@ class TOctree {
 public:
   explicit TOctree(int Depth) : FDepth(std::clamp(Depth, 1, 8)), FReducible(std::size_t(FDepth)) {
     FNodes.emplace_back();
+    FReducible[0].push_back(0);  // the root: merged last, down to one colour
   }
 
   void Add(std::uint32_t Rgb, std::uint64_t Count) {

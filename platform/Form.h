@@ -1,0 +1,193 @@
+// A form: one window with a control tree inside. The form paints the tree into its
+// back buffer, merges invalidations into one repaint per loop turn, and routes pointer,
+// wheel, keyboard, focus, capture and enter/leave to the controls. The window itself is
+// a TFormWindow (X11 in platform/FormWindow.cpp); without a display a form still works
+// (tests drive it through the Dispatch* entry points and read its buffer).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/Controls.h"
+
+class TTimer;
+
+// RGB colour in the VCL layout (red in the low byte); the top byte 0xFF marks a system colour.
+using TColor = std::uint32_t;
+constexpr TColor clWindow = 0xFF000005;
+constexpr TColor clBtnFace = 0xFF00000F;
+// The RGB value of a colour (system colours resolved).
+TColor ColorToRGB(TColor Color);
+
+enum class TFormKind { fkNormal, fkPopup };  // popup: override-redirect, above others
+enum class TFormStyle { fsNormal, fsStayOnTop };
+enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// A read-only view of premultiplied ARGB pixels.
+struct TPixelView {
+  const std::uint8_t* Data = nullptr;
+  int Stride = 0;
+  int Width = 0;
+  int Height = 0;
+};
+
+// The window of one form, as the form sees it.
+class TFormWindow {
+public:
+  virtual ~TFormWindow() = default;
+  virtual void SetBounds(const TRect& ScreenRect) = 0;
+  virtual void SetVisible(bool Value) = 0;
+  virtual void SetCaption(const std::string& Caption) = 0;
+  virtual void SetCursor(TCursor Cursor) = 0;
+  virtual void SetStayOnTop(bool Value) = 0;
+  virtual void SetDecorated(bool Value) = 0;
+  virtual void SetWindowState(TWindowState State) = 0;
+  // Copies Dirty (form coordinates) of Pixels to the window.
+  virtual void Present(const TPixelView& Pixels, const TRect& Dirty) = 0;
+  // Raises the window and gives it the keyboard focus.
+  virtual void Activate() = 0;
+  // Hands a pointer drag to the window manager: Edge 8 moves, 0..7 resize (EWMH order).
+  virtual void BeginMoveResize(TPoint ScreenPos, int Edge) = 0;
+};
+
+using TFormWindowFactory = std::function<std::unique_ptr<TFormWindow>(class TCustomForm& Form)>;
+// Replaces the factory of new windows (tests); the default makes X11 windows when a
+// display is open and none otherwise.
+void SetFormWindowFactory(TFormWindowFactory Factory);
+
+class TCustomForm : public TWinControl {
+public:
+  explicit TCustomForm(TFormKind Kind = TFormKind::fkNormal);
+  ~TCustomForm() override;
+
+  TFormKind Kind() const { return FKind; }
+  void SetVisible(bool Value) override;
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Runs OnCloseQuery and OnClose; hides or releases the form by the action.
+  void Close();
+  // Frees the form after the current event (forms that own themselves, such as popups).
+  void Release();
+
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(const std::string& Value);
+  TColor Color() const { return FColor; }
+  void SetColor(TColor Value);
+  TFormStyle FormStyle() const { return FFormStyle; }
+  void SetFormStyle(TFormStyle Value);
+  TBorderStyle BorderStyle() const { return FBorderStyle; }
+  void SetBorderStyle(TBorderStyle Value);
+  TWindowState WindowState() const { return FWindowState; }
+  void SetWindowState(TWindowState Value);
+  bool Active() const { return FActive; }
+  // Raises the window and asks for the keyboard focus.
+  void BringToFront();
+  TFormWindow* Window() const { return FWindow.get(); }
+
+  // Focus: the windowed control that receives keys.
+  TWinControl* ActiveControl() const { return FActiveControl; }
+  void SetActiveControl(TWinControl* Control);
+  // Moves the focus to the next (or previous) focusable control in tab order.
+  bool SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop);
+  TControl* CaptureControl() const { return FCaptureControl; }
+  void SetCaptureControl(TControl* Control) { FCaptureControl = Control; }
+  // The control the pointer is over (the one that had the last mouse-enter).
+  TControl* MouseControl() const { return FEnteredControl; }
+
+  // Painting.
+  void InvalidateRect(const TRect& FormRect);
+  const TRect& DirtyRect() const { return FDirty; }
+  // Repaints the dirty region now and presents it.
+  void Update();
+  // Paints the whole tree (form coordinates) into Canvas.
+  void PaintTo(TCanvas& Canvas, const TRect& Clip);
+  // The back buffer (its size follows the form's).
+  TCanvas& Buffer();
+  void Paint(TCanvas& Canvas) override;
+
+  // Input from the window (or tests), in form coordinates.
+  void DispatchMouseDown(TMouseButton Button, TShiftState Shift, TPoint P);
+  void DispatchMouseUp(TMouseButton Button, TShiftState Shift, TPoint P);
+  void DispatchMouseMove(TShiftState Shift, TPoint P);
+  void DispatchMouseLeave();
+  // WheelDelta in 120 steps per notch, positive away from the user.
+  void DispatchMouseWheel(TShiftState Shift, int WheelDelta, TPoint P);
+  void DispatchPointer(TPointerMessage::TKind Kind, TPointerType Type, TPoint P);
+  void DispatchKeyDown(std::uint16_t Key, TShiftState Shift);
+  void DispatchKeyUp(std::uint16_t Key, TShiftState Shift);
+  void DispatchKeyPress(char32_t Key);
+  void DispatchActivate(bool Active);
+  // The window was moved or resized by someone else (the window manager).
+  void DispatchConfigure(const TRect& ScreenRect);
+  void DispatchExpose(const TRect& FormRect);
+  // The window manager maximised, minimised or restored the window.
+  void DispatchWindowState(TWindowState State);
+  void DispatchCloseRequest() { Close(); }
+
+  // Tree bookkeeping (called by controls).
+  void ControlLeaving(TControl* Control, bool Destroying);
+  void UpdateCursor();
+
+  TNotifyEvent OnShow;
+  TNotifyEvent OnHide;
+  TNotifyEvent OnActivate;
+  TNotifyEvent OnDeactivate;
+  TCloseEvent OnClose;
+  TCloseQueryEvent OnCloseQuery;
+
+  // Pause before a control's hint shows, and how long it stays.
+  static constexpr int HintPause = 500;
+  static constexpr int HintHidePause = 5000;
+
+protected:
+  void Resize() override;
+
+private:
+  TControl* ControlAt(TPoint P);
+  void UpdateEntered(TPoint P, bool Inside);
+  void PaintControl(TCanvas& Canvas, TControl* C, const TRect& Clip);
+  void EnsureWindow();
+  void ScheduleUpdate();
+  void StartHint(TControl* C);
+  void CancelHint();
+
+  TFormKind FKind;
+  std::unique_ptr<TFormWindow> FWindow;
+  std::unique_ptr<TCanvas> FBuffer;
+  std::string FCaption;
+  TColor FColor = clBtnFace;
+  TFormStyle FFormStyle = TFormStyle::fsNormal;
+  TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
+  TWindowState FWindowState = TWindowState::wsNormal;
+  bool FActive = false;
+  bool FConfiguring = false;
+
+  TWinControl* FActiveControl = nullptr;
+  TControl* FCaptureControl = nullptr;
+  TControl* FEnteredControl = nullptr;
+  TControl* FDispatchTarget = nullptr;  // cleared when the control goes away mid-dispatch
+  unsigned FButtons = 0;
+  TPoint FMousePos{-1, -1};
+  bool FMouseInside = false;
+  TCursor FShownCursor = crDefault;
+
+  // Double clicks.
+  TControl* FLastDownControl = nullptr;
+  TMouseButton FLastDownButton = TMouseButton::mbLeft;
+  TPoint FLastDownPos;
+  std::chrono::steady_clock::time_point FLastDownTime;
+
+  TRect FDirty;
+  bool FUpdatePosted = false;
+  std::shared_ptr<TCustomForm*> FAlive;
+
+  std::unique_ptr<TTimer> FHintTimer;
+  TControl* FHintControl = nullptr;
+  bool FHintShown = false;
+};

@@ -1,0 +1,21 @@
+#include "toolkit/KxBorder.h"
+
+#include "monitors/KxColorUtils.h"
+#include "toolkit/PainterBase.h"
+
+TKxBorder::TKxBorder() { SetBounds(Left(), Top(), 200, 200); }
+
+TARGB TKxBorder::GetBackgroundColor() {
+  const TARGB inherited = TKxControl::GetBackgroundColor();
+  if (FNoFill || !CurrentPainter) return inherited;
+  return BlendColors(inherited, CurrentPainter->DarkMode() ? FDarkColor : FLightColor);
+}
+
+void TKxBorder::Paint(TCanvas& Canvas) {
+  TKxControl::Paint(Canvas);
+  if (!CurrentPainter) return;
+  Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
+  CurrentPainter->DrawBorder(Dpi(), Canvas, MakeRectF(0, 0, float(Width()), float(Height())), FLightColor,
+                             FDarkColor, FRoundTLCorner, FRoundTRCorner, FRoundBLCorner, FRoundBRCorner, FExtendLeft,
+                             FExtendRight, FExtendTop, FExtendBottom, 2 * FCornerSize, FNoFill, FHovered);
+}

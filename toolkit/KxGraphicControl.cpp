@@ -1,0 +1,5 @@
+#include "toolkit/KxGraphicControl.h"
+
+TKxGraphicControl::TKxGraphicControl() { SetDpi(96); }
+
+void TKxGraphicControl::SetDpi(int Value) { FDpi = Value; }

@@ -1,0 +1,36 @@
+#include "toolkit/KxHyperlinkButton.h"
+
+#include "platform/Shell.h"
+#include "toolkit/PainterBase.h"
+
+TKxHyperlinkButton::TKxHyperlinkButton() {
+  SetBounds(Left(), Top(), 200, 38);
+  SetTabStop(true);
+  SetCursor(crHandPoint);
+}
+
+void TKxHyperlinkButton::Activate() {
+  // The result is not examined: a link that does not open is silent.
+  if (!FUrl.empty()) Shell::OpenURL(FUrl);
+  if (OnClicked) OnClicked(this);
+}
+
+void TKxHyperlinkButton::Paint(TCanvas& Canvas) {
+  TKxControl::Paint(Canvas);
+  if (!CurrentPainter) return;
+  CurrentPainter->DrawHyperlinkButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, Enabled(), FHovered,
+                                      FMouseDown, FHorizAlignment, FocusState());
+}
+
+void TKxHyperlinkButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  Activate();
+  TKxControl::MouseUp(Button, Shift, X, Y);
+}
+
+void TKxHyperlinkButton::KeyUp(std::uint16_t& Key, TShiftState Shift) {
+  TKxControl::KeyUp(Key, Shift);
+  if (Key == VK_SPACE) {
+    Activate();
+    Invalidate();
+  }
+}

@@ -1,0 +1,286 @@
+#include "app/MainForm.h"
+
+#include "app/ToggleIndicators.h"
+#include "app/TrayIconImage.h"
+#include "monitors/BatteryMonitor.h"
+#include "monitors/ToggleKeysMonitor.h"
+#include "monitors/WindowsThemeManager.h"
+#include "platform/AppearanceWatcher.h"
+#include "platform/Dpi.h"
+#include "platform/Keyboard.h"
+#include "platform/Launcher.h"
+#include "platform/MainLoop.h"
+#include "platform/PowerSource.h"
+#include "platform/Timer.h"
+#include "platform/TrayIcon.h"
+#include "settings/GlobalSetting.h"
+#include "settings/Setting.h"
+#include "themes/IconUtils.h"
+#include "themes/Theme.h"
+#include "toolkit/PainterBase.h"
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+// The tray icon's pictures for one composed state: the composer's own ICO entry, plus
+// exact renderings at the sizes the hosts ask for.
+void AssignIcon(TTrayIcon& Tray, TMemoryStream& Stream, TTrayRenderer Render) {
+  std::vector<TTrayPixmap> images = PixmapsFromIcoStream(Stream);
+  for (int size : SniIconSizes(TTrayIcon::ScreenDpi())) {
+    bool have = false;
+    for (const auto& p : images) have = have || p.Width == size;
+    if (!have)
+      if (TTrayPixmap p = Render(size); !p.IsEmpty()) images.push_back(std::move(p));
+  }
+  Tray.SetIcon(std::move(images), std::move(Render));
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) {
+  frmMain = this;
+  FTrayIcon1 = std::make_unique<TTrayIcon>("battery");
+  FTrayCaps = std::make_unique<TTrayIcon>("caps");
+  FTrayNum = std::make_unique<TTrayIcon>("num");
+  FTrayScroll = std::make_unique<TTrayIcon>("scroll");
+  FTrayDefault = std::make_unique<TTrayIcon>("default");
+  FTrayIcon1->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { TrayIcon1MouseUp(b); };
+  FTrayCaps->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 0); };
+  FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };
+  FTrayScroll->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 2); };
+  FTrayDefault->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { trayDefaultMouseUp(b); };
+  tmrDpi = std::make_unique<TTimer>();
+  tmrDpi->SetEnabled(false);
+  tmrDpi->SetInterval(1000);
+  tmrDpi->SetOnTimer([this](TObject* Sender) { tmrDpiTimer(Sender); });
+
+  // 1. Light or dark taskbar; a desktop that does not say counts as a dark panel.
+  FWindowsThemeManager = std::make_unique<TWindowsThemeManager>(FServices.Appearance);
+  FTaskbarIsDark = !FWindowsThemeManager->SystemUsesLightTheme();
+  // 2., 3. No warning given yet; the battery icon starts without a picture of its own.
+  FBatteryWarning.Reset();
+  FTrayIcon1->ClearIcon();
+  FDpi = PrimaryMonitorPixelsPerInch();
+  TTrayIcon::SetScreenDpi(FDpi);
+  TTrayIcon::SetApplicationIcon({}, [](int Size) { return ApplicationIconPixmap(Size); });
+  // 4., 5. The program's own settings file, then the settings.
+  ReplaceSettingsStore();
+  GlobalSetting = std::make_unique<TGlobalSetting>();
+  // 6., 7. Composer and themes.
+  FIconCreator = std::make_unique<TIconCreator>();
+  TIconCreator::DpiQuery = [] { return frmMain ? frmMain->FDpi : 96; };
+  FBatteryTheme = std::make_unique<TBatteryTheme>();
+  FToggleTheme = std::make_unique<TToggleTheme>();
+  ReloadThemes();
+  // 8., 9.
+  GlobalSetting->OnChanged = [this](TObject* Sender) { SettingsChanged(Sender); };
+  FBatteryWarning.Reset();
+  // 10., 11. Switching the monitors on polls at once and so draws the first icons.
+  FBatteryMonitor = std::make_unique<TBatteryMonitor>(std::move(FServices.Power));
+  FBatteryMonitor->OnChanged = [this](TObject* Sender) { BatteryChanged(Sender); };
+  FBatteryMonitor->SetAutoRefresh(true);
+  FToggleKeysMonitor = std::make_unique<TToggleKeysMonitor>(std::move(FServices.LockKeys));
+  FToggleKeysMonitor->OnChanged = [this](TObject* Sender) { ToggleKeysChanged(Sender); };
+  FToggleKeysMonitor->SetAutoRefresh(true);
+  // With every indicator switched off the user would have no icon to reach the program
+  // by: the fallback icon's rule applies from the start, not only after a change.
+  UpdateDefaultIcon();
+  // 12. Draw everything once more a second from now.
+  tmrDpi->SetEnabled(true);
+  if (FServices.WatchDesktop) {
+    FAppearanceWatcher = std::make_unique<TAppearanceWatcher>();
+    FAppearanceWatcher->OnSettingChange = [this](TObject*) { WMSettingChange(); };
+    FAppearanceWatcher->OnDpiChange = [this](TObject*) { WMDpiChanged(); };
+  }
+}
+
+TfrmMain::~TfrmMain() {
+  FAppearanceWatcher.reset();
+  tmrDpi.reset();
+  // Saving: the settings go into the store, the store to its file.
+  GlobalSetting.reset();
+  CloseSettingsStore();
+  FBatteryMonitor.reset();
+  FToggleKeysMonitor.reset();
+  // The icons go before the composer and themes their renderers draw with.
+  FTrayIcon1.reset();
+  FTrayCaps.reset();
+  FTrayNum.reset();
+  FTrayScroll.reset();
+  FTrayDefault.reset();
+  FIconCreator.reset();
+  FBatteryTheme.reset();
+  FToggleTheme.reset();
+  FWindowsThemeManager.reset();
+  TIconCreator::DpiQuery = nullptr;
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::ReloadThemes() {
+  FBatteryTheme->Load(GlobalSetting->BatteryThemeName());
+  FToggleTheme->Load(GlobalSetting->ToggleThemeName());
+}
+
+void TfrmMain::BatteryChanged(TObject*) {
+  UpdateBatteryIcon();
+  UpdateBatteryHint();
+  CheckBatteryLevel();
+}
+
+void TfrmMain::ToggleKeysChanged(TObject*) {
+  UpdateToggleIcons();
+  UpdateToggleHints();
+}
+
+void TfrmMain::SettingsChanged(TObject*) {
+  ReloadThemes();
+  UpdateBatteryIcon();
+  UpdateBatteryHint();
+  UpdateToggleIcons();
+  UpdateToggleHints();
+  UpdateDefaultIcon();
+}
+
+void TfrmMain::UpdateDefaultIcon() {
+  FTrayDefault->SetVisible(
+      !(FTrayIcon1->Visible() || FTrayCaps->Visible() || FTrayNum->Visible() || FTrayScroll->Visible()));
+}
+
+void TfrmMain::WMSettingChange() {
+  ReloadThemes();
+  FTaskbarIsDark = !FWindowsThemeManager->SystemUsesLightTheme();
+  tmrDpi->SetEnabled(true);
+}
+
+void TfrmMain::WMDpiChanged() { tmrDpi->SetEnabled(true); }
+
+void TfrmMain::tmrDpiTimer(TObject*) {
+  tmrDpi->SetEnabled(false);
+  const int dpi = PrimaryMonitorPixelsPerInch();
+  if (dpi != FDpi) {
+    FDpi = dpi;
+    TTrayIcon::SetScreenDpi(dpi);
+  }
+  UpdateBatteryIcon();
+  UpdateToggleIcons();
+}
+
+void TfrmMain::UpdateBatteryIcon() {
+  FBatteryTheme->SetIsDark(!FTaskbarIsDark);
+  FBatteryTheme->SetIsCharging(FBatteryMonitor->IsCharging());
+  FBatteryTheme->SetIsPlugged(FBatteryMonitor->IsPlugged());
+  ISVGRoot doc = FBatteryTheme->GetImage(0);
+  const int percent = FBatteryMonitor->Percent();
+  if (auto stream = FIconCreator->GetIconStream(doc, percent))
+    AssignIcon(*FTrayIcon1, *stream, [doc, percent](int Size) {
+      auto bmp = TIconCreator::RenderBatteryBitmap(doc, Size, Size, percent);
+      return bmp ? PixmapFromBitmap(*bmp) : TTrayPixmap{};
+    });
+  FTrayIcon1->SetVisible(GlobalSetting->ShowBattery());
+}
+
+void TfrmMain::UpdateBatteryHint() {
+  TBatteryHintInput in;
+  in.ShowTooltip = GlobalSetting->BatteryShowTooltip();
+  in.Percent = FBatteryMonitor->Percent();
+  in.IsCharging = FBatteryMonitor->IsCharging();
+  in.IsPlugged = FBatteryMonitor->IsPlugged();
+  in.LifeTimeString = FBatteryMonitor->LifeTimeString();
+  FTrayIcon1->SetHint(BatteryHintText(in));
+}
+
+void TfrmMain::CheckBatteryLevel() {
+  const std::string text = FBatteryWarning.Check(FTrayIcon1->Visible(), GlobalSetting->ShowLowBatteryWarning(),
+                                                 FBatteryMonitor->Percent(), GlobalSetting->LowBatteryPercentage());
+  if (text.empty()) return;
+  FTrayIcon1->SetBalloonHint(text);
+  FTrayIcon1->ShowBalloonHint();
+  FTrayIcon1->SetBalloonHint("");
+}
+
+namespace {
+
+TToggleOptions ToggleOptionsOf(const TGlobalSetting& S) {
+  TToggleOptions o;
+  o.ShowToggle = S.ShowToggle();
+  o.ShowToggleCaps = S.ShowToggleCaps();
+  o.ShowToggleNum = S.ShowToggleNum();
+  o.ShowToggleScroll = S.ShowToggleScroll();
+  o.ShowOnlyIfToggled = S.ShowOnlyIfToggled();
+  o.ToggleShowTooltip = S.ToggleShowTooltip();
+  return o;
+}
+
+}  // namespace
+
+void TfrmMain::UpdateToggleIcons() {
+  const TToggleKeys keys{FToggleKeysMonitor->IsCapsLockEnabled(), FToggleKeysMonitor->IsNumLockLockEnabled(),
+                         FToggleKeysMonitor->IsScrollLockEnabled()};
+  FToggleTheme->SetIsDark(!FTaskbarIsDark);
+  FToggleTheme->SetIsCapsToggled(keys.Caps);
+  FToggleTheme->SetIsNumToggled(keys.Num);
+  FToggleTheme->SetIsScrollToggled(keys.Scroll);
+  const bool hasNum = FToggleTheme->HasNum(), hasScroll = FToggleTheme->HasScroll();
+  const TToggleVisibility vis = ToggleVisibility(ToggleOptionsOf(*GlobalSetting), hasNum, hasScroll, keys);
+
+  auto render = [&](TTrayIcon& Tray, int Index) {
+    ISVGRoot doc = FToggleTheme->GetImage(Index);
+    if (auto stream = FIconCreator->GetIconStream(doc, keys.Caps, keys.Num, keys.Scroll))
+      AssignIcon(Tray, *stream, [doc, keys](int Size) {
+        auto bmp = TIconCreator::RenderToggleBitmap(doc, Size, Size, keys.Caps, keys.Num, keys.Scroll);
+        return bmp ? PixmapFromBitmap(*bmp) : TTrayPixmap{};
+      });
+  };
+  render(*FTrayCaps, 0);
+  FTrayCaps->SetVisible(vis.Caps);
+  if (hasNum) render(*FTrayNum, 1);
+  FTrayNum->SetVisible(vis.Num);
+  if (hasScroll) render(*FTrayScroll, 2);
+  FTrayScroll->SetVisible(vis.Scroll);
+}
+
+void TfrmMain::UpdateToggleHints() {
+  const TToggleKeys keys{FToggleKeysMonitor->IsCapsLockEnabled(), FToggleKeysMonitor->IsNumLockLockEnabled(),
+                         FToggleKeysMonitor->IsScrollLockEnabled()};
+  const TToggleHints h =
+      ToggleHints(ToggleOptionsOf(*GlobalSetting), FToggleTheme->HasNum(), FToggleTheme->HasScroll(), keys);
+  if (h.Caps) FTrayCaps->SetHint(*h.Caps);
+  if (h.Num) FTrayNum->SetHint(*h.Num);
+  if (h.Scroll) FTrayScroll->SetHint(*h.Scroll);
+}
+
+void TfrmMain::SetMenuTheme() {
+  // 1 forces light, 2 dark, anything else follows the desktop's application theme.
+  if (!CurrentPainter) return;
+  const int app = GlobalSetting->AppThemeColor();
+  CurrentPainter->SetDarkMode(app != 1 && (app == 2 || !FWindowsThemeManager->AppsUseLightTheme()));
+}
+
+void TfrmMain::TrayIcon1MouseUp(TMouseButton Button) {
+  SetMenuTheme();
+  if (Button == TMouseButton::mbLeft)
+    OpenPowerSettings();
+  else if (Button == TMouseButton::mbRight && OnTrayMenu)
+    OnTrayMenu(true, {});
+}
+
+void TfrmMain::LockKeyMouseUp(TMouseButton Button, int Key) {
+  if (Button == TMouseButton::mbLeft) {
+    static constexpr TLockKey keys[] = {TLockKey::lkCaps, TLockKey::lkNum, TLockKey::lkScroll};
+    Keyboard::ToggleLockKey(keys[Key]);
+  } else if (Button == TMouseButton::mbRight) {
+    SetMenuTheme();
+    if (OnTrayMenu) OnTrayMenu(false, {});
+  }
+}
+
+void TfrmMain::trayDefaultMouseUp(TMouseButton Button) {
+  if (Button == TMouseButton::mbRight) {
+    SetMenuTheme();
+    if (OnTrayMenu) OnTrayMenu(false, {});
+  }
+  // The left button opens the settings window, which does not exist yet.
+}
+
+void TfrmMain::actExitExecute() { MainLoop::Quit(); }

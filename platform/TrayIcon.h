@@ -68,6 +68,7 @@ public:
   static const std::string& ApplicationTitle();
   // Pixels per inch of the desktop; icon sizes offered to hosts scale with it (default 96).
   static void SetScreenDpi(int Dpi);
+  static int ScreenDpi();
   // The XEmbed tray has no tooltips of its own: the application shows Hint at a screen
   // point on hover and hides it when the pointer leaves.
   static void SetTooltipHandlers(std::function<void(const std::string& Text, TPoint At)> Show,
@@ -79,8 +80,12 @@ public:
   TTrayPixmap PixmapForSize(int Size) const;
   // The tooltip text as shown (the application title when Hint is empty).
   std::string EffectiveHint() const;
-  // Called by the backends when a button is released on the icon.
+  // Called by the backends when a button is released on the icon; OnMouseUp runs from
+  // the main loop right after, unless the icon is freed before.
   void MouseUp(TMouseButton Button, int X, int Y);
+  // The tooltip handlers, for the backends; ShowTooltip is false without a handler.
+  static bool ShowTooltip(const std::string& Text, TPoint At);
+  static void HideTooltip();
 
 private:
   friend class TTrayHost;

@@ -29,6 +29,8 @@ TTrayPixmap PixmapAtSize(const std::vector<TTrayPixmap>& Images, const TTrayRend
 // StatusNotifierItem wire form: ARGB32 in network byte order (A, R, G, B bytes), straight alpha.
 std::vector<std::uint8_t> PixmapToNetworkArgb(const TTrayPixmap& Pixmap);
 
-// Sizes offered to StatusNotifierItem hosts at the given DPI: 16, 22, 24, 32, 48 scaled
-// (rounded, duplicates removed, ascending).
+// Sizes offered to StatusNotifierItem hosts at the given DPI: 16 and 22 scaled (rounded,
+// duplicates removed, ascending). Common hosts draw the largest picture they are given,
+// scaled to their slot: offering more than the usual slot size of 22 would have them
+// shrink a big picture, which blurs the figures of the icon.
 std::vector<int> SniIconSizes(int Dpi);

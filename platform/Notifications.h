@@ -1,0 +1,9 @@
+// Desktop notifications (the freedesktop Notify call on the session bus).
+#pragma once
+
+#include <string>
+
+// Sends one notification without waiting: no icon, no actions, the given time-out.
+// Without a session bus or a notification server nothing is shown and nothing fails.
+void ShowDesktopNotification(const std::string& AppName, const std::string& Summary, const std::string& Body,
+                             int TimeoutMs);

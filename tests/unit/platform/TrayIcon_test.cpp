@@ -1,0 +1,390 @@
+// Tray icons against a private session bus with a watcher and a notification server of
+// the test's own: what a panel reads and calls is what the application set.
+#include "platform/TrayIcon.h"
+
+#include <gio/gio.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/MainLoop.h"
+#include "platform/XConnection.h"
+
+namespace {
+
+GTestDBus* gBus = nullptr;
+
+// Runs the main loop until Done() or about two seconds have passed.
+template <typename F>
+bool RunUntil(F Done, gint64 Limit = 2 * G_USEC_PER_SEC) {
+  gint64 until = g_get_monotonic_time() + Limit;
+  while (!Done()) {
+    if (g_get_monotonic_time() > until) return false;
+    g_main_context_iteration(nullptr, FALSE);
+    g_usleep(1000);
+  }
+  return true;
+}
+
+// Lets pending bus traffic arrive.
+void Settle() { RunUntil([] { return false; }, 150 * 1000); }
+
+GDBusConnection* NewConnection() {
+  return g_dbus_connection_new_for_address_sync(
+      g_test_dbus_get_bus_address(gBus),
+      GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+      nullptr, nullptr, nullptr);
+}
+
+// Calls a method without blocking the loop that serves the item; null on error.
+GVariant* Call(GDBusConnection* C, const std::string& Dest, const char* Path, const char* Iface, const char* Method,
+               GVariant* Params) {
+  struct TState {
+    bool Done = false;
+    GVariant* Reply = nullptr;
+  } st;
+  g_dbus_connection_call(
+      C, Dest.c_str(), Path, Iface, Method, Params, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
+      [](GObject* S, GAsyncResult* R, gpointer P) {
+        auto* st = static_cast<TState*>(P);
+        st->Reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(S), R, nullptr);
+        st->Done = true;
+      },
+      &st);
+  RunUntil([&] { return st.Done; });
+  return st.Reply;
+}
+
+// One property of an item, unboxed; the caller unrefs it.
+GVariant* ItemProperty(GDBusConnection* C, const std::string& Item, const char* Name) {
+  GVariant* r = Call(C, Item, "/StatusNotifierItem", "org.freedesktop.DBus.Properties", "Get",
+                     g_variant_new("(ss)", "org.kde.StatusNotifierItem", Name));
+  if (!r) return nullptr;
+  GVariant* v = nullptr;
+  g_variant_get(r, "(v)", &v);
+  g_variant_unref(r);
+  return v;
+}
+
+std::string StringProperty(GDBusConnection* C, const std::string& Item, const char* Name) {
+  GVariant* v = ItemProperty(C, Item, Name);
+  if (!v) return "<error>";
+  std::string s = g_variant_is_of_type(v, G_VARIANT_TYPE_STRING) || g_variant_is_of_type(v, G_VARIANT_TYPE_OBJECT_PATH)
+                      ? g_variant_get_string(v, nullptr)
+                      : g_variant_print(v, FALSE);
+  g_variant_unref(v);
+  return s;
+}
+
+std::string TooltipTitle(GDBusConnection* C, const std::string& Item) {
+  GVariant* v = ItemProperty(C, Item, "ToolTip");
+  if (!v) return "<error>";
+  const gchar* title = nullptr;
+  g_variant_get_child(v, 2, "&s", &title);
+  std::string s = title;
+  g_variant_unref(v);
+  return s;
+}
+
+bool HasOwner(GDBusConnection* C, const std::string& Name) {
+  GVariant* r = Call(C, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
+                     g_variant_new("(s)", Name.c_str()));
+  gboolean has = FALSE;
+  if (r) g_variant_get(r, "(b)", &has), g_variant_unref(r);
+  return has;
+}
+
+// A service on its own connection that owns Name and records calls to it.
+class TFakeService {
+public:
+  TFakeService(const char* Name, const char* Path, const char* Xml) : FName(Name) {
+    FConn = NewConnection();
+    FNode = g_dbus_node_info_new_for_xml(Xml, nullptr);
+    static const GDBusInterfaceVTable vtable = {
+        [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* Method, GVariant* Params,
+           GDBusMethodInvocation* Inv, gpointer Self) {
+          auto* self = static_cast<TFakeService*>(Self);
+          self->Calls.emplace_back(Method, g_variant_ref(Params));
+          if (std::string(Method) == "Notify")
+            g_dbus_method_invocation_return_value(Inv, g_variant_new("(u)", 7u));
+          else
+            g_dbus_method_invocation_return_value(Inv, nullptr);
+        },
+        nullptr, nullptr, {}};
+    g_dbus_connection_register_object(FConn, Path, FNode->interfaces[0], &vtable, this, nullptr, nullptr);
+    GVariant* r = g_dbus_connection_call_sync(FConn, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                              "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", Name, 4u),
+                                              nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+    if (r) g_variant_unref(r);
+  }
+  ~TFakeService() {
+    for (auto& c : Calls) g_variant_unref(c.second);
+    g_dbus_connection_close_sync(FConn, nullptr, nullptr);
+    g_object_unref(FConn);
+    g_dbus_node_info_unref(FNode);
+  }
+  std::vector<std::string> Registered() const {
+    std::vector<std::string> out;
+    for (auto& [m, p] : Calls)
+      if (m == "RegisterStatusNotifierItem") {
+        const gchar* name = nullptr;
+        g_variant_get_child(p, 0, "&s", &name);
+        out.push_back(name);
+      }
+    return out;
+  }
+  std::vector<std::pair<std::string, GVariant*>> Calls;
+
+private:
+  std::string FName;
+  GDBusConnection* FConn = nullptr;
+  GDBusNodeInfo* FNode = nullptr;
+};
+
+constexpr const char* kWatcherXml = R"xml(<node><interface name="org.kde.StatusNotifierWatcher">
+  <method name="RegisterStatusNotifierItem"><arg type="s" direction="in"/></method></interface></node>)xml";
+constexpr const char* kNotifyXml = R"xml(<node><interface name="org.freedesktop.Notifications">
+  <method name="Notify"><arg type="s" direction="in"/><arg type="u" direction="in"/><arg type="s" direction="in"/>
+  <arg type="s" direction="in"/><arg type="s" direction="in"/><arg type="as" direction="in"/>
+  <arg type="a{sv}" direction="in"/><arg type="i" direction="in"/><arg type="u" direction="out"/></method>
+  </interface></node>)xml";
+
+std::unique_ptr<TFakeService> NewWatcher() {
+  return std::make_unique<TFakeService>("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", kWatcherXml);
+}
+
+TTrayPixmap Solid(int Size, std::uint32_t Argb) {
+  return TTrayPixmap{Size, Size, std::vector<std::uint32_t>(std::size_t(Size) * Size, Argb)};
+}
+
+class TrayIconBus : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    // Only the bus: no X tray must take part, whatever display the developer has.
+    if (const char* d = std::getenv("DISPLAY")) FDisplay = d;
+    unsetenv("DISPLAY");
+    XConnection::Close();
+    if (!gBus) {
+      gBus = g_test_dbus_new(G_TEST_DBUS_NONE);
+      g_test_dbus_up(gBus);
+    }
+  }
+  static void TearDownTestSuite() {
+    if (!FDisplay.empty()) setenv("DISPLAY", FDisplay.c_str(), 1);
+  }
+  void SetUp() override {
+    FClient = NewConnection();
+    FWatcher = NewWatcher();
+    // The tray follows the watcher's arrival through the loop.
+    Settle();
+  }
+  void TearDown() override {
+    FWatcher.reset();
+    g_object_unref(FClient);
+    Settle();
+  }
+  // Waits for the next registration with the watcher and returns its bus name.
+  std::string NextRegistered(std::size_t Count) {
+    RunUntil([&] { return FWatcher->Registered().size() >= Count; });
+    auto r = FWatcher->Registered();
+    return r.size() >= Count ? r[Count - 1] : "";
+  }
+
+  static inline std::string FDisplay;
+  GDBusConnection* FClient = nullptr;
+  std::unique_ptr<TFakeService> FWatcher;
+};
+
+TEST_F(TrayIconBus, ShownIconIsAnItemWithTheFixedPropertiesAndItsTooltip) {
+  TTrayIcon icon("trayCaps");
+  EXPECT_TRUE(FWatcher->Registered().empty()) << "hidden icons are not registered";
+  icon.SetVisible(true);
+  std::string item = NextRegistered(1);
+  ASSERT_EQ(item.rfind("org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-", 0), 0u) << item;
+
+  EXPECT_EQ(StringProperty(FClient, item, "Id"), "glowdock-trayCaps");
+  EXPECT_EQ(StringProperty(FClient, item, "Category"), "Hardware");
+  EXPECT_EQ(StringProperty(FClient, item, "Status"), "Active");
+  EXPECT_EQ(StringProperty(FClient, item, "Title"), "Glowdock");
+  EXPECT_EQ(StringProperty(FClient, item, "Menu"), "/NO_DBUSMENU");
+  EXPECT_EQ(StringProperty(FClient, item, "ItemIsMenu"), "false");
+  EXPECT_EQ(TooltipTitle(FClient, item), "Glowdock") << "no hint yet: the application title";
+
+  int tooltipSignals = 0;
+  guint sub = g_dbus_connection_signal_subscribe(
+      FClient, item.c_str(), "org.kde.StatusNotifierItem", "NewToolTip", "/StatusNotifierItem", nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                                   gpointer N) { ++*static_cast<int*>(N); },
+      &tooltipSignals, nullptr);
+  icon.SetHint("Caps Lock: Off\r\nNum Lock: On\r\nScroll Lock: Off");
+  icon.SetHint("Caps Lock: Off\r\nNum Lock: On\r\nScroll Lock: Off");  // the same again: nothing
+  EXPECT_TRUE(RunUntil([&] { return tooltipSignals >= 1; }));
+  Settle();
+  EXPECT_EQ(tooltipSignals, 1);
+  EXPECT_EQ(TooltipTitle(FClient, item), "Caps Lock: Off\nNum Lock: On\nScroll Lock: Off");
+  EXPECT_EQ(icon.Hint(), "Caps Lock: Off\r\nNum Lock: On\r\nScroll Lock: Off") << "the property keeps the text as set";
+  g_dbus_connection_signal_unsubscribe(FClient, sub);
+}
+
+TEST_F(TrayIconBus, IconPixmapsAreExactSizesInNetworkByteOrder) {
+  std::vector<int> asked;
+  TTrayIcon icon("TrayIcon1");
+  icon.SetIcon({Solid(16, 0x80FF0000u)}, [&](int Size) {
+    asked.push_back(Size);
+    return Solid(Size, 0x80FF0000u);
+  });
+  icon.SetVisible(true);
+  std::string item = NextRegistered(1);
+  GVariant* v = ItemProperty(FClient, item, "IconPixmap");
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(g_variant_n_children(v), 2u);
+  int expectSizes[] = {16, 22};
+  for (std::size_t i = 0; i < 2; ++i) {
+    gint32 w = 0, h = 0;
+    GVariant* bytes = nullptr;
+    g_variant_get_child(v, i, "(ii@ay)", &w, &h, &bytes);
+    EXPECT_EQ(w, expectSizes[i]);
+    EXPECT_EQ(h, expectSizes[i]);
+    gsize n = 0;
+    auto* data = static_cast<const std::uint8_t*>(g_variant_get_fixed_array(bytes, &n, 1));
+    ASSERT_EQ(n, std::size_t(w) * h * 4);
+    EXPECT_EQ((std::vector<int>{data[0], data[1], data[2], data[3]}), (std::vector<int>{0x80, 0xFF, 0, 0}))
+        << "A, R, G, B with straight alpha";
+    g_variant_unref(bytes);
+  }
+  g_variant_unref(v);
+  EXPECT_EQ(asked, (std::vector<int>{16, 22}));
+
+  // A new picture is announced; hosts read it again and get the new pixels.
+  int newIcon = 0;
+  guint sub = g_dbus_connection_signal_subscribe(
+      FClient, item.c_str(), "org.kde.StatusNotifierItem", "NewIcon", "/StatusNotifierItem", nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                                   gpointer N) { ++*static_cast<int*>(N); },
+      &newIcon, nullptr);
+  icon.SetIcon({Solid(32, 0xFF00FF00u)});  // no renderer: the one image, scaled
+  EXPECT_TRUE(RunUntil([&] { return newIcon == 1; }));
+  v = ItemProperty(FClient, item, "IconPixmap");
+  ASSERT_NE(v, nullptr);
+  GVariant* bytes = nullptr;
+  gint32 w = 0, h = 0;
+  g_variant_get_child(v, 1, "(ii@ay)", &w, &h, &bytes);
+  EXPECT_EQ(w, 22);
+  gsize n = 0;
+  auto* data = static_cast<const std::uint8_t*>(g_variant_get_fixed_array(bytes, &n, 1));
+  EXPECT_EQ(data[0], 0xFF);
+  EXPECT_EQ(data[2], 0xFF);
+  g_variant_unref(bytes);
+  g_variant_unref(v);
+  g_dbus_connection_signal_unsubscribe(FClient, sub);
+}
+
+TEST_F(TrayIconBus, IconWithoutImageShowsTheApplicationIcon) {
+  TTrayIcon::SetApplicationIcon({Solid(48, 0xFF0000FFu)});
+  TTrayIcon icon("trayDefault");
+  icon.SetVisible(true);
+  TTrayPixmap p = icon.PixmapForSize(22);
+  ASSERT_EQ(p.Width, 22);
+  EXPECT_EQ(p.Pixels[0], 0xFF0000FFu);
+  icon.SetIcon({Solid(16, 0xFFFF0000u)});
+  EXPECT_EQ(icon.PixmapForSize(22).Pixels[0], 0xFFFF0000u);
+  icon.ClearIcon();
+  EXPECT_EQ(icon.PixmapForSize(22).Pixels[0], 0xFF0000FFu);
+  TTrayIcon::SetApplicationIcon({});
+}
+
+TEST_F(TrayIconBus, HostCallsArriveAsMouseUpWithTheirButton) {
+  TTrayIcon icon("trayNum");
+  std::vector<std::string> seen;
+  icon.OnMouseUp = [&](TObject* Sender, TMouseButton B, TShiftState, int X, int Y) {
+    EXPECT_EQ(Sender, &icon);
+    seen.push_back(std::to_string(int(B)) + "@" + std::to_string(X) + "," + std::to_string(Y));
+    icon.SetVisible(false);  // a handler may take the icon off the panel
+  };
+  const std::pair<const char*, TMouseButton> cases[] = {
+      {"Activate", TMouseButton::mbLeft},
+      {"SecondaryActivate", TMouseButton::mbMiddle},
+      {"ContextMenu", TMouseButton::mbRight},
+  };
+  std::size_t n = 0;
+  for (auto [method, button] : cases) {
+    icon.SetVisible(true);
+    std::string item = NextRegistered(++n);
+    GVariant* r = Call(FClient, item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", method,
+                       g_variant_new("(ii)", 100, 7));
+    ASSERT_NE(r, nullptr) << method;
+    g_variant_unref(r);
+    ASSERT_TRUE(RunUntil([&] { return seen.size() == n; })) << method;
+    EXPECT_EQ(seen.back(), std::to_string(int(button)) + "@100,7") << method;
+    EXPECT_TRUE(RunUntil([&] { return !HasOwner(FClient, item); })) << "hidden: its name is gone";
+  }
+}
+
+TEST_F(TrayIconBus, NewWatcherGetsTheShownIconsInTheOrderTheyWereShown) {
+  TTrayIcon a("a"), b("b"), c("c");
+  b.SetVisible(true);
+  a.SetVisible(true);
+  c.SetVisible(true);
+  c.SetVisible(false);
+  NextRegistered(2);
+
+  FWatcher.reset();  // the panel goes
+  Settle();
+  FWatcher = NewWatcher();  // and comes back
+  ASSERT_TRUE(RunUntil([&] { return FWatcher->Registered().size() >= 2; }));
+  Settle();
+  auto reg = FWatcher->Registered();
+  ASSERT_EQ(reg.size(), 2u);
+  EXPECT_EQ(StringProperty(FClient, reg[0], "Id"), "glowdock-b");
+  EXPECT_EQ(StringProperty(FClient, reg[1], "Id"), "glowdock-a");
+}
+
+TEST_F(TrayIconBus, BalloonIsOneNotificationWithTheTextAsSummary) {
+  TTrayIcon icon("TrayIcon1");
+  icon.SetVisible(true);
+  icon.SetBalloonHint("Your battery is running low (25%)");
+  icon.ShowBalloonHint();  // no server yet: nothing happens, nothing fails
+  Settle();
+
+  TFakeService server("org.freedesktop.Notifications", "/org/freedesktop/Notifications", kNotifyXml);
+  icon.ShowBalloonHint();
+  ASSERT_TRUE(RunUntil([&] { return server.Calls.size() == 1; }));
+  const gchar *app = nullptr, *appIcon = nullptr, *summary = nullptr, *body = nullptr;
+  guint32 replaces = 1;
+  gint32 timeout = 0;
+  g_variant_get(server.Calls[0].second, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &appIcon, &summary, &body, nullptr,
+                nullptr, &timeout);
+  EXPECT_STREQ(app, "Glowdock");
+  EXPECT_EQ(replaces, 0u);
+  EXPECT_STREQ(appIcon, "");
+  EXPECT_STREQ(summary, "Your battery is running low (25%)");
+  EXPECT_STREQ(body, "");
+  EXPECT_EQ(timeout, 10000);
+
+  icon.SetBalloonHint("");
+  icon.ShowBalloonHint();  // empty: nothing to say
+  icon.SetBalloonHint("x");
+  icon.SetVisible(false);
+  icon.ShowBalloonHint();  // hidden: no balloon, as for an icon that is not in the tray
+  Settle();
+  EXPECT_EQ(server.Calls.size(), 1u);
+}
+
+TEST_F(TrayIconBus, HintIsCutTo127Characters) {
+  TTrayIcon icon("cut");
+  std::string longText;
+  for (int i = 0; i < 130; ++i) longText += "\xC3\xA9";  // é, two bytes each
+  icon.SetHint(longText);
+  EXPECT_EQ(icon.Hint().size(), 127u * 2);
+  icon.SetHint("short");
+  EXPECT_EQ(icon.Hint(), "short");
+  EXPECT_EQ(icon.EffectiveHint(), "short");
+  icon.SetHint("");
+  EXPECT_EQ(icon.EffectiveHint(), "Glowdock");
+}
+
+}  // namespace

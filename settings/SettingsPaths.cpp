@@ -12,8 +12,11 @@ const char* const ProgramFolderName = "Glowdock";
 }  // namespace
 
 std::string GetAppDataFolder() {
+  // A fresh account may not have its config folder yet: it is made, as desktops do,
+  // rather than sending the settings to the read-only common folder where they'd be lost.
   const std::string dir = SpecialFolders::AppData();
-  return FileSystem::DirectoryExists(dir) ? dir : SpecialFolders::CommonAppData();
+  if (FileSystem::DirectoryExists(dir) || FileSystem::ForceDirectories(dir)) return dir;
+  return SpecialFolders::CommonAppData();
 }
 
 std::string GetExeFolder() { return SpecialFolders::ExecutableFolder(); }

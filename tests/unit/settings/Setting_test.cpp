@@ -66,7 +66,12 @@ TEST_F(SettingsStoreTest, PathsFollowTheConfigFolder) {
   EXPECT_EQ(GetProgramConfigFileName(), FTmp / "Glowdock/config.cfg");
   EXPECT_EQ(GetConfigFileName(), FTmp / "ondrel3/Settings/config.cfg");
   EXPECT_FALSE(IsPortable());
+  // A config folder that does not exist yet is made, not swapped for the common one.
   ::setenv("XDG_CONFIG_HOME", (FTmp / "absent").c_str(), 1);
+  EXPECT_EQ(GetAppDataFolder(), FTmp / "absent");
+  EXPECT_TRUE(fs::is_directory(FTmp / "absent"));
+  // Only a folder that cannot be made falls back to the common one.
+  ::setenv("XDG_CONFIG_HOME", "/proc/glowdock-absent", 1);
   EXPECT_EQ(GetAppDataFolder(), SpecialFolders::CommonAppData());
 }
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan + UBSan) in build-fuzz and runs each for
+# SECONDS (default 60) over a copy of its seed corpus in fuzz/corpus; fails on a crash.
+# Longer runs: scripts/fuzz.sh 3600. Crash inputs are kept as build-fuzz/fuzz/<target>-crash-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+build=build-fuzz
+cmake -S . -B "$build" -G Ninja -DGLOWDOCK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build "$build" --target ico_fuzz png_fuzz -j2
+status=0
+for target in ico png; do
+  work=$(mktemp -d)
+  cp fuzz/corpus/"$target"/* "$work"/
+  echo "fuzzing $target for ${seconds}s"
+  if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$build/fuzz/${target}-" "$work" 2>"$build/fuzz/${target}.log"; then
+    tail -n 60 "$build/fuzz/${target}.log" >&2
+    echo "fuzzing $target found a crash; see $build/fuzz/${target}-*" >&2
+    status=1
+  else
+    grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$build/fuzz/${target}.log" || true
+  fi
+  rm -rf "$work"
+done
+exit $status

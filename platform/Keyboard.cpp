@@ -84,6 +84,8 @@ private:
     const auto& ev = reinterpret_cast<const xcb_xkb_indicator_state_notify_event_t&>(E);
     if (ev.deviceID != FDevice) return;
     if (ev.xkbType == XCB_XKB_INDICATOR_STATE_NOTIFY) {
+      // One key press can be announced for more than one input device of the keyboard.
+      if (ev.state == FState) return;
       FState = ev.state;
     } else if (ev.xkbType == XCB_XKB_NAMES_NOTIFY || ev.xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY) {
       Load();  // a new keymap may number its indicators differently

@@ -50,6 +50,20 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FAlign != TAlign::alNone && FParent) FParent->Realign();
 }
 
+namespace {
+
+int Scale(int N, int M, int D) {
+  const long long p = static_cast<long long>(N) * M;
+  return static_cast<int>(p >= 0 ? (p + D / 2) / D : (p - D / 2) / D);
+}
+
+}  // namespace
+
+void TControl::ChangeScale(int M, int D) {
+  if (M == D || D == 0) return;
+  SetBounds(Scale(FLeft, M, D), Scale(FTop, M, D), Scale(FWidth, M, D), Scale(FHeight, M, D));
+}
+
 void TControl::Resize() {
   if (OnResize) OnResize(this);
 }
@@ -272,6 +286,22 @@ void TWinControl::DoExit() {
   if (OnExit) OnExit(this);
 }
 
+void TWinControl::ScaleBy(int M, int D) {
+  if (M == D || D == 0) return;
+  // Children first fix their own sizes; aligned ones are laid out again afterwards.
+  const std::vector<TControl*> kids = FControls;
+  for (TControl* c : kids) c->ChangeScale(M, D);
+  FAlignedWidth = Width();
+  FAlignedHeight = Height();
+  Realign();
+}
+
+void TWinControl::ChangeScale(int M, int D) {
+  if (M == D || D == 0) return;
+  WithoutAnchors([&] { TControl::ChangeScale(M, D); });
+  ScaleBy(M, D);
+}
+
 void TWinControl::Resize() {
   Realign();
   TControl::Resize();
@@ -311,7 +341,7 @@ void TWinControl::Realign() {
     }
   };
   for (TAlign a : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) place(a);
-  if (dw || dh) {
+  if ((dw || dh) && !FScaling) {
     for (TControl* c : FControls) {
       if (c->Align() != TAlign::alNone) continue;
       const TAnchors a = c->Anchors();

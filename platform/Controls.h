@@ -58,6 +58,8 @@ public:
   void SetWidth(int V) { SetBounds(FLeft, FTop, V, FHeight); }
   void SetHeight(int V) { SetBounds(FLeft, FTop, FWidth, V); }
   virtual void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  // Scales position and size by M / D (rounded to nearest), as when the DPI changes.
+  virtual void ChangeScale(int M, int D);
   TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
   TRect ClientRect() const { return Rect(0, 0, FWidth, FHeight); }
 
@@ -184,6 +186,9 @@ public:
 
   // Lays out aligned children and applies anchors of the others.
   void Realign();
+  // Scales every child (and theirs) by M / D; this control keeps its own bounds.
+  void ScaleBy(int M, int D);
+  void ChangeScale(int M, int D) override;
 
   TKeyEvent OnKeyDown;
   TKeyEvent OnKeyUp;
@@ -193,6 +198,13 @@ public:
 
 protected:
   void Resize() override;
+  // Runs Body with the anchor pass off (the children are scaled by the caller).
+  template <class F>
+  void WithoutAnchors(F Body) {
+    FScaling = true;
+    Body();
+    FScaling = false;
+  }
 
 private:
   friend class TControl;
@@ -205,4 +217,5 @@ private:
   bool FTabStop = false;
   int FAlignedWidth = -1, FAlignedHeight = -1;  // size at the last anchor pass
   bool FAligning = false;
+  bool FScaling = false;  // own size scaled: children are scaled next, not anchored
 };

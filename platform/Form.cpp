@@ -131,6 +131,13 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
   if (FWindow && !FConfiguring) FWindow->SetBounds(Bounds(Left(), Top(), Width(), Height()));
 }
 
+void TCustomForm::ChangeScale(int M, int D) {
+  if (M == D || D == 0) return;
+  auto scale = [&](int N) { return static_cast<int>((static_cast<long long>(N) * M + D / 2) / D); };
+  WithoutAnchors([&] { SetBounds(Left(), Top(), scale(Width()), scale(Height())); });
+  ScaleBy(M, D);
+}
+
 void TCustomForm::Resize() {
   if (FBuffer) FBuffer->Resize(std::max(Width(), 1), std::max(Height(), 1));
   InvalidateRect(ClientRect());

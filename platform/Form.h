@@ -70,6 +70,8 @@ public:
   TFormKind Kind() const { return FKind; }
   void SetVisible(bool Value) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
+  // Scales the size (not the screen position) and every control by M / D.
+  void ChangeScale(int M, int D) override;
   // Runs OnCloseQuery and OnClose; hides or releases the form by the action.
   void Close();
   // Frees the form after the current event (forms that own themselves, such as popups).

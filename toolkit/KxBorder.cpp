@@ -12,7 +12,9 @@ TARGB TKxBorder::GetBackgroundColor() {
 }
 
 void TKxBorder::Paint(TCanvas& Canvas) {
-  TKxControl::Paint(Canvas);
+  // Behind the card lies what lies behind the control; the card's own colour comes from
+  // DrawBorder alone, so that it equals what the children paint (GetBackgroundColor).
+  PaintBackground(Canvas, TKxControl::GetBackgroundColor());
   if (!CurrentPainter) return;
   Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
   CurrentPainter->DrawBorder(Dpi(), Canvas, MakeRectF(0, 0, float(Width()), float(Height())), FLightColor,

@@ -105,12 +105,13 @@ void TKxControl::SetEnabled(bool Value) {
   Invalidate();
 }
 
-void TKxControl::Paint(TCanvas& Canvas) {
-  const TARGB bg = GetBackgroundColor();
+void TKxControl::Paint(TCanvas& Canvas) { PaintBackground(Canvas, GetBackgroundColor()); }
+
+void TKxControl::PaintBackground(TCanvas& Canvas, TARGB Color) {
   if (FDrawOnGlass)
-    Canvas.Clear(bg);
+    Canvas.Clear(Color);
   else
-    Canvas.FillRect(ClientRect(), 0xFF000000u | RGBToARGB(ARGBToRGB(bg)));
+    Canvas.FillRect(ClientRect(), RGBToARGB(ARGBToRGB(Color)));
 }
 
 void TKxControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {

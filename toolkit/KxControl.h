@@ -61,6 +61,8 @@ public:
 protected:
   void Resize() override;
   void BoundsChanged() override;
+  // The base paint: Color over the whole control (alpha kept on glass, dropped otherwise).
+  void PaintBackground(TCanvas& Canvas, TARGB Color);
 
   bool FHovered = false;
   bool FMouseDown = false;

@@ -1,0 +1,92 @@
+// glowdock-gallery: a developer program that shows the toolkit's controls in every state
+// that matters. State changes are printed to stdout, one per line.
+//
+//   glowdock-gallery [--dark] [--dpi 96|144] [--dump FILE.png]
+//
+// --dump paints the form without a window and writes it as a PNG.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "platform/Canvas.h"
+#include "platform/HintWindow.h"
+#include "platform/MainLoop.h"
+#include "platform/PngCodec.h"
+#include "toolkit/KxHint.h"
+#include "tools/gallery/GalleryForm.h"
+
+namespace {
+
+bool WritePng(TCanvas& C, const std::string& File) {
+  TPngImage png;
+  png.Width = C.Width();
+  png.Height = C.Height();
+  png.Rgba.reserve(static_cast<std::size_t>(png.Width) * png.Height * 4);
+  for (int y = 0; y < png.Height; ++y)
+    for (int x = 0; x < png.Width; ++x) {
+      const TARGB p = C.Pixel(x, y);
+      png.Rgba.insert(png.Rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), std::uint8_t(p >> 24)});
+    }
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePng(png, bytes)) return false;
+  std::ofstream out(File, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bool(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool dark = false;
+  int dpi = 96;
+  std::string dump;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--dark")) {
+      dark = true;
+    } else if (!std::strcmp(argv[i], "--dpi") && i + 1 < argc) {
+      dpi = std::atoi(argv[++i]);
+      if (dpi != 96 && dpi != 144) {
+        std::fprintf(stderr, "glowdock-gallery: --dpi takes 96 or 144\n");
+        return 2;
+      }
+    } else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) {
+      dump = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: glowdock-gallery [--dark] [--dpi 96|144] [--dump FILE.png]\n");
+      return 2;
+    }
+  }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  SetHintWindowClass<TKxHint>();
+
+  TGalleryForm form;
+  form.OnLog = [](const std::string& Line) { std::printf("%s\n", Line.c_str()); };
+  form.ApplyDark(dark);
+  if (dpi != 96) form.ApplyDpi(dpi);
+
+  if (!dump.empty()) {
+    TCanvas c(form.Width(), form.Height());
+    form.PaintTo(c, form.ClientRect());
+    c.Flush();
+    if (!WritePng(c, dump)) {
+      std::fprintf(stderr, "glowdock-gallery: cannot write %s\n", dump.c_str());
+      return 1;
+    }
+    return 0;
+  }
+
+  form.SetBounds(40, 40, form.Width(), form.Height());
+  form.OnClose = [](TObject*, TCloseAction&) { MainLoop::Quit(); };
+  form.Show();
+  // Where each control lies in the form, for tests that click them.
+  for (const auto& it : form.Items()) {
+    const TPoint o = it.Control->ClientToForm({0, 0});
+    std::printf("rect %s %d %d %d %d\n", it.Control->Name().c_str(), o.X, o.Y, it.Control->Width(),
+                it.Control->Height());
+  }
+  std::printf("ready\n");
+  MainLoop::Run();
+  return 0;
+}

@@ -183,11 +183,12 @@ TEST(DesktopSession, XftDpiChanges) {
   MergeResources("Xft.dpi: 144");
   ASSERT_TRUE(WaitFor([&] { return counts.Dpi > 0; }));
   EXPECT_EQ(PrimaryMonitorPixelsPerInch(), 144);
-  EXPECT_EQ(counts.Setting, 1);
+  EXPECT_GE(counts.Setting, 1);  // the resource database changed too
 
   // Another resource: a setting change, no DPI change.
+  const int settingChanges = counts.Setting;
   MergeResources("Glowdock.colour: 1");
-  ASSERT_TRUE(WaitFor([&] { return counts.Setting > 1; }));
+  ASSERT_TRUE(WaitFor([&] { return counts.Setting > settingChanges; }));
   Settle();
   EXPECT_EQ(counts.Dpi, 1);
   MergeResources("Xft.dpi: 120");

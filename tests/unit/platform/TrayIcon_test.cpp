@@ -115,7 +115,7 @@ public:
             g_dbus_method_invocation_return_value(Inv, nullptr);
         },
         nullptr, nullptr, {}};
-    g_dbus_connection_register_object(FConn, Path, FNode->interfaces[0], &vtable, this, nullptr, nullptr);
+    FObject = g_dbus_connection_register_object(FConn, Path, FNode->interfaces[0], &vtable, this, nullptr, nullptr);
     GVariant* r = g_dbus_connection_call_sync(FConn, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                               "org.freedesktop.DBus", "RequestName", g_variant_new("(su)", Name, 4u),
                                               nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
@@ -123,6 +123,8 @@ public:
   }
   ~TFakeService() {
     for (auto& c : Calls) g_variant_unref(c.second);
+    // Calls already queued for the object must not reach it once it is gone.
+    g_dbus_connection_unregister_object(FConn, FObject);
     g_dbus_connection_close_sync(FConn, nullptr, nullptr);
     g_object_unref(FConn);
     g_dbus_node_info_unref(FNode);
@@ -143,6 +145,7 @@ private:
   std::string FName;
   GDBusConnection* FConn = nullptr;
   GDBusNodeInfo* FNode = nullptr;
+  guint FObject = 0;
 };
 
 constexpr const char* kWatcherXml = R"xml(<node><interface name="org.kde.StatusNotifierWatcher">

@@ -6,6 +6,8 @@
 
 #include "imaging/KxImage.h"
 
+class TItemEnumerator;
+
 // An ordered list of images; when OwnsObjects, removing, deleting or clearing frees them.
 class TContainer {
 public:
@@ -35,6 +37,7 @@ public:
   // Hands the item at Index to the caller without freeing it.
   Icon::TKxImage* Extract(int Index);
 
+  TItemEnumerator GetEnumerator() const;
   std::vector<Icon::TKxImage*>::const_iterator begin() const { return FList.begin(); }
   std::vector<Icon::TKxImage*>::const_iterator end() const { return FList.end(); }
 
@@ -61,6 +64,8 @@ private:
   const TContainer& FList;
   int FIndex = -1;
 };
+
+inline TItemEnumerator TContainer::GetEnumerator() const { return TItemEnumerator(*this); }
 
 // The items (owned) plus a selection: the selected items in the order they were selected.
 class TSelectableContainer {

@@ -34,7 +34,10 @@ std::uint32_t PaddedRow(int Width, int Bits) { return ((std::uint32_t(Width) * B
 
 int TableEntries(int BitCount) { return BitCount == 1 ? 2 : BitCount == 4 ? 16 : BitCount == 8 ? 256 : 0; }
 
-bool Writable(const Icon::TKxImage& E) { return E.Width() <= TIcoIO::MaxSide && E.Height() <= TIcoIO::MaxSide; }
+// An empty picture has no ICO form (a width byte of 0 means 256).
+bool Writable(const Icon::TKxImage& E) {
+  return E.Width() > 0 && E.Height() > 0 && E.Width() <= TIcoIO::MaxSide && E.Height() <= TIcoIO::MaxSide;
+}
 
 // Colour rows, mask and the parts of the header that depend on them.
 struct TEntryLayout {

@@ -39,7 +39,7 @@ int TKxMultiImage::InsertNewImage(int Width, int Height, int BitCount) {
 }
 
 int TKxMultiImage::InsertNewImage(int Width, int Height, int BitCount, int Index) {
-  if (Width < 0 || Height < 0 || !CanInsertImage(Width, Height, BitCount))
+  if (Width <= 0 || Height <= 0 || !CanInsertImage(Width, Height, BitCount))
     return -1;
   Index = std::clamp(Index, 0, FItems.Count());
   std::unique_ptr<Icon::TKxImage> Img = NewImage(Width, Height, BitCount);

@@ -56,6 +56,8 @@ TARGB TKxPalette::GetClosestColor(TARGB Col) const {
     return std::abs(int((E >> 16) & 255) - int((Col >> 16) & 255)) +
            std::abs(int((E >> 8) & 255) - int((Col >> 8) & 255)) + std::abs(int(E & 255) - int(Col & 255));
   };
+  if (FPalette.empty())
+    return 0;  // nothing to choose from: transparent black rather than a read past the end
   std::size_t Best = 0;
   int BestDist = Distance(FPalette[0]);
   for (std::size_t i = 1; i < FPalette.size() && BestDist > 0; ++i) {

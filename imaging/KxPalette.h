@@ -20,7 +20,7 @@ public:
   void Copy(const TKxPalette& Pal) { FPalette = Pal.FPalette; }
   bool IsEqual(const TKxPalette& Pal) const { return FPalette == Pal.FPalette; }
   int GetPaletteIndex(TARGB Col) const;
-  // Smallest sum of |dR| + |dG| + |dB|; the first entry wins a tie. Needs a non-empty palette.
+  // Smallest sum of |dR| + |dG| + |dB|; the first entry wins a tie. 0 for an empty palette.
   TARGB GetClosestColor(TARGB Col) const;
   void ChangeColor(int Idx, TARGB Col, TArgbBitmap& Img);
   void GetPaletteFromImage(const TArgbBitmap& Bitmap);

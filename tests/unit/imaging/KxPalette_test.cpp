@@ -94,6 +94,7 @@ TEST(KxPalette, ClosestColourAndIndex) {
   EXPECT_EQ(Tie.GetClosestColor(Rgb(5, 5, 0)), Rgb(10, 0, 0));  // first wins a tie
   EXPECT_EQ(P.GetPaletteIndex(Rgb(0, 0, 128)), 4);
   EXPECT_EQ(P.GetPaletteIndex(0x00000080), -1);  // all 32 bits count
+  EXPECT_EQ(TKxPalette().GetClosestColor(Rgb(1, 2, 3)), 0u);  // empty: no read past the end
 }
 
 TEST(KxPalette, ChangeColorRepaintsOnlyAColourNoLongerListed) {

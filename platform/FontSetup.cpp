@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -16,9 +17,37 @@ bool& Started() {
   return Flag;
 }
 
+// Pango draws no Type 1 fonts, and where a family is installed both as Type 1 and as
+// OpenType, a font sort may keep only the Type 1 copy, losing the family altogether
+// (the narrow face of the theme text is such a family). The process's configuration
+// therefore leaves Type 1 files out.
+const char* RejectType1 = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <selectfont><rejectfont><pattern>
+    <patelt name="fontformat"><string>Type 1</string></patelt>
+  </pattern></rejectfont></selectfont>
+</fontconfig>)";
+
+void InstallConfig() {
+  FcConfig* Config = FcInitLoadConfig();
+  if (!Config) return;
+  if (!FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(RejectType1), FcFalse) ||
+      !FcConfigBuildFonts(Config) || !FcConfigSetCurrent(Config)) {
+    FcConfigDestroy(Config);
+    return;
+  }
+  FcConfigDestroy(Config);  // the current configuration holds its own reference
+}
+
+std::once_flag& ConfigOnce() {
+  static std::once_flag Flag;
+  return Flag;
+}
+
 // Loads the configuration and the font caches and resolves the theme text's families once.
 void WarmUp() {
-  if (!FcInit()) return;
+  EnsureFontSetup();
   FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Segoe UI,Nimbus Sans Narrow,sans-serif"));
   if (!Pattern) return;
   FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
@@ -29,6 +58,8 @@ void WarmUp() {
 }
 
 }  // namespace
+
+void EnsureFontSetup() { std::call_once(ConfigOnce(), InstallConfig); }
 
 void StartFontWarmUp() {
   if (Started()) return;
@@ -42,4 +73,5 @@ void StartFontWarmUp() {
 
 void WaitFontWarmUp() {
   if (WarmUpThread().joinable()) WarmUpThread().join();
+  EnsureFontSetup();
 }

@@ -5,5 +5,9 @@
 
 // Call once, as early as possible; later calls do nothing.
 void StartFontWarmUp();
-// Returns when a started warm-up has finished (at once when none runs).
+// Returns when a started warm-up has finished, and makes sure the process's font
+// configuration is in place.
 void WaitFontWarmUp();
+// Puts the process's font configuration in place (once); it must precede the first
+// text drawn through Pango in the process.
+void EnsureFontSetup();

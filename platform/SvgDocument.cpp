@@ -183,9 +183,19 @@ TSVGRect ISVG::ViewBox() const {
   return {V[0], V[1], V[2], V[3]};
 }
 
+// A value that is exactly a single is written as the single's shortest text:
+// viewBoxes are kept in single precision.
+static std::string FormatViewBoxNumber(double Value) {
+  float F = float(Value);
+  if (double(F) != Value || Value == 0) return FormatSVGNumber(Value);
+  char Buf[32];
+  auto [Ptr, Ec] = std::to_chars(Buf, Buf + sizeof Buf, F);
+  return std::string(Buf, Ec == std::errc() ? Ptr : Buf);
+}
+
 void ISVG::SetViewBox(const TSVGRect& R) {
-  std::string S = FormatSVGNumber(R.Left) + ' ' + FormatSVGNumber(R.Top) + ' ' + FormatSVGNumber(R.Right) + ' ' +
-                  FormatSVGNumber(R.Bottom);
+  std::string S = FormatViewBoxNumber(R.Left) + ' ' + FormatViewBoxNumber(R.Top) + ' ' +
+                  FormatViewBoxNumber(R.Right) + ' ' + FormatViewBoxNumber(R.Bottom);
   SetAttribute("viewBox", S);
 }
 

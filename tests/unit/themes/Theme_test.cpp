@@ -1,0 +1,252 @@
+#include "themes/Theme.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "themes/ThemeText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A document whose fill tells which file it came from.
+std::string Svg(const std::string& Fill, const std::string& Extra = "") {
+  return R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><rect id="r" width="16" height="16" fill=")" +
+         Fill + R"("/>)" + Extra + "</svg>";
+}
+
+class TempFolder {
+public:
+  TempFolder() {
+    char Templ[] = "/tmp/glowdock-theme-XXXXXX";
+    FPath = mkdtemp(Templ);
+  }
+  ~TempFolder() {
+    std::error_code Ec;
+    fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, Ec);
+    fs::remove_all(FPath, Ec);
+  }
+  const std::string& Path() const { return FPath; }
+  // Writes a file below the folder, creating its folders.
+  void Write(const std::string& Name, const std::string& Bytes) const {
+    fs::path P = fs::path(FPath) / Name;
+    fs::create_directories(P.parent_path());
+    std::ofstream(P, std::ios::binary) << Bytes;
+  }
+
+private:
+  std::string FPath;
+};
+
+std::string Fill(const ISVGRoot& Doc) { return Doc->FindElement("r").Attribute("fill"); }
+
+TThemeColors TestColors(bool) { return {0xFF00FF00, 0xFF0000FF}; }  // light #00ff00, dark #0000ff
+
+class ThemeTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SetThemeRoots({Root.Path() + "/first", Root.Path() + "/second"});
+    Battery.SetColorSource(TestColors);
+    Toggle.SetColorSource(TestColors);
+  }
+  void TearDown() override { SetThemeRoots({}); }
+  ISVGRoot BatteryImage(bool Plugged, bool Charging, bool Dark = false) {
+    Battery.SetIsPlugged(Plugged);
+    Battery.SetIsCharging(Charging);
+    Battery.SetIsDark(Dark);
+    return Battery.GetImage(0);
+  }
+  TempFolder Root;
+  TBatteryTheme Battery;
+  TToggleTheme Toggle;
+};
+
+TEST_F(ThemeTest, BatteryFilesFallBackAsTheFolderTableSays) {
+  Root.Write("first/Battery/OnlyNormal/normal.svg", Svg("#ffffff"));
+  ASSERT_TRUE(Battery.Load("OnlyNormal"));
+  for (bool Plugged : {false, true})
+    for (bool Charging : {false, true}) EXPECT_EQ(Fill(BatteryImage(Plugged, Charging)), "#00ff00");
+
+  Root.Write("first/Battery/NoPlugged/normal.svg", Svg("#111111"));
+  Root.Write("first/Battery/NoPlugged/charging.svg", Svg("#222222"));
+  ASSERT_TRUE(Battery.Load("NoPlugged"));
+  EXPECT_EQ(Fill(BatteryImage(false, false)), "#111111");
+  EXPECT_EQ(Fill(BatteryImage(true, true)), "#222222");
+  EXPECT_EQ(Fill(BatteryImage(true, false)), "#222222") << "plugged falls back to charging.svg";
+  EXPECT_EQ(Fill(BatteryImage(false, true)), "#111111") << "charging without power draws the normal document";
+
+  Root.Write("first/Battery/All/normal.svg", Svg("#111111"));
+  Root.Write("first/Battery/All/plugged.svg", Svg("#333333"));
+  ASSERT_TRUE(Battery.Load("All"));
+  EXPECT_EQ(Fill(BatteryImage(true, false)), "#333333");
+  EXPECT_EQ(Fill(BatteryImage(true, true)), "#111111") << "charging falls back to normal.svg";
+}
+
+TEST_F(ThemeTest, VariantsReplaceColoursInOrderAndCaseSensitively) {
+  Root.Write("first/Battery/Red/normal.svg", Svg("#ffffff", R"(<rect id="upper" fill="#FFFFFF"/>)"));
+  Root.Write("first/Battery/Red/dark", "#ffffff=#000000\r\n#000000=#ff0000\n\n#aaaaaa=#bbbbbb=#cccccc\nnoequals\n");
+  ASSERT_TRUE(Battery.Load("Red"));
+  EXPECT_EQ(Battery.Colors(), (std::vector<TColorPair>{{"#ffffff", "#000000"}, {"#000000", "#ff0000"}}));
+  EXPECT_EQ(Fill(BatteryImage(false, false)), "#00ff00");
+  EXPECT_EQ(Fill(BatteryImage(false, false, true)), "#ff0000") << "white turned red; no black left for the dark colour";
+  EXPECT_EQ(BatteryImage(false, false)->FindElement("upper").Attribute("fill"), "#FFFFFF");
+
+  // Without a dark file only "#000000" changes in the dark variant.
+  Root.Write("first/Battery/Plain/normal.svg", Svg("#000000"));
+  ASSERT_TRUE(Battery.Load("Plain"));
+  EXPECT_TRUE(Battery.Colors().empty());
+  EXPECT_EQ(Fill(BatteryImage(false, false)), "#000000");
+  EXPECT_EQ(Fill(BatteryImage(false, false, true)), "#0000ff");
+}
+
+TEST_F(ThemeTest, ColourPairLinesWithQuotesAndBlanks) {
+  Root.Write("pairs", "\"a=b\"=c\n x = y \n\"q\"\"t\"=z\n=\n");
+  Battery.LoadColorPairs(Root.Path() + "/pairs");
+  EXPECT_EQ(Battery.Colors(), (std::vector<TColorPair>{{"a=b", "c"}, {" x ", " y "}, {"q\"t", "z"}, {"", ""}}));
+  Battery.LoadColorPairs(Root.Path() + "/missing");
+  EXPECT_TRUE(Battery.Colors().empty());
+}
+
+TEST_F(ThemeTest, MissingOrUnsafeNamesGiveTheBuiltInThemeAndTrue) {
+  Root.Write("outside/Battery/normal.svg", Svg("#123456"));
+  for (const char* Name : {"", "NoSuchTheme", "..", "../../outside/Battery", "/tmp", "a/b", "a\\b"}) {
+    EXPECT_TRUE(Battery.Load(Name)) << Name;
+    EXPECT_TRUE(Battery.Folder().empty()) << Name;
+    EXPECT_TRUE(BatteryImage(false, false)->FindElement("percent")) << "built-in document for " << Name;
+  }
+  EXPECT_EQ(Battery.Colors(), (std::vector<TColorPair>{{"#ffffff", "#000000"}, {"#05e02e", "#05D51B"}}));
+  std::string Charging = BatteryImage(true, true, true)->SaveToText();
+  EXPECT_NE(Charging.find("#05D51B"), std::string::npos) << "charging green of the dark variant";
+}
+
+TEST_F(ThemeTest, TheFirstRootHoldingTheNameWins) {
+  Root.Write("second/Battery/Shared/normal.svg", Svg("#222222"));
+  Root.Write("second/Battery/OnlySecond/normal.svg", Svg("#333333"));
+  Root.Write("first/Battery/Shared/normal.svg", Svg("#111111"));
+  ASSERT_TRUE(Battery.Load("Shared"));
+  EXPECT_EQ(Fill(BatteryImage(false, false)), "#111111");
+  ASSERT_TRUE(Battery.Load("OnlySecond"));
+  EXPECT_EQ(Fill(BatteryImage(false, false)), "#333333");
+  EXPECT_EQ(ThemeNames("Battery"), (std::vector<std::string>{"OnlySecond", "Shared"}));
+}
+
+TEST_F(ThemeTest, BadFoldersFallBackToTheBuiltInThemeAndReturnFalse) {
+  struct Case {
+    const char* Name;
+    std::string File;
+    std::string Bytes;
+  } Cases[] = {
+      {"NoNormal", "charging.svg", Svg("#111111")},
+      {"Malformed", "normal.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect></svg>"},
+      {"Empty", "normal.svg", ""},
+      {"NotSvg", "normal.svg", "<html/>"},
+      {"BadCharging", "charging.svg", "<svg"},
+  };
+  for (const Case& C : Cases) {
+    Root.Write(std::string("first/Battery/") + C.Name + "/" + C.File, C.Bytes);
+    if (std::string(C.Name) == "BadCharging") Root.Write("first/Battery/BadCharging/normal.svg", Svg("#111111"));
+    EXPECT_FALSE(Battery.Load(C.Name)) << C.Name;
+    EXPECT_FALSE(Battery.LastError().empty()) << C.Name;
+    EXPECT_TRUE(BatteryImage(false, false)->FindElement("percent")) << C.Name;
+    EXPECT_TRUE(BatteryImage(true, false, true)->FindElement("percent")) << C.Name;
+  }
+  EXPECT_NE(Battery.LastError().find("charging.svg"), std::string::npos) << Battery.LastError();
+}
+
+TEST_F(ThemeTest, AFolderWithoutPermissionsFails) {
+  Root.Write("first/Battery/Locked/normal.svg", Svg("#111111"));
+  fs::permissions(Root.Path() + "/first/Battery/Locked", fs::perms::none);
+  auto Check = [this] {
+    return !Battery.Load("Locked") && !Battery.LastError().empty() &&
+           BatteryImage(false, false)->FindElement("percent");
+  };
+  if (geteuid() != 0) {
+    EXPECT_TRUE(Check());
+    return;
+  }
+  // Permissions do not bind root: load as an ordinary user in a child process.
+  fs::permissions(Root.Path(), fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+  pid_t Child = fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    bool Ok = setgid(65534) == 0 && setuid(65534) == 0 && Check();
+    _exit(Ok ? 0 : 1);
+  }
+  int Status = 0;
+  waitpid(Child, &Status, 0);
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+}
+
+TEST_F(ThemeTest, TextEncodingsFollowTheByteOrderMark) {
+  std::string Text = Svg("#ffffff", "<text id=\"t\">\xC3\xA9</text>");  // e acute
+  std::string Le = "\xFF\xFE", Be = "\xFE\xFF";
+  for (std::size_t I = 0; I < Text.size(); ++I) {
+    char16_t U = std::uint8_t(Text[I]);
+    if (U == 0xC3) U = 0xE9, ++I;
+    Le += std::string{char(U & 0xFF), char(U >> 8)};
+    Be += std::string{char(U >> 8), char(U & 0xFF)};
+  }
+  std::string Latin1 = Text;
+  Latin1.replace(Latin1.find("\xC3\xA9"), 2, "\xE9");
+  for (const std::string& Bytes : {std::string("\xEF\xBB\xBF") + Text, Le, Be, Latin1}) {
+    Root.Write("first/Battery/Enc/normal.svg", Bytes);
+    ASSERT_TRUE(Battery.Load("Enc")) << Battery.LastError();
+    EXPECT_EQ(BatteryImage(false, false)->FindElement("t").Text(), "\xC3\xA9");
+    EXPECT_EQ(Fill(BatteryImage(false, false)), "#00ff00");
+  }
+}
+
+TEST_F(ThemeTest, LockKeyFilesSetHasNumAndHasScroll) {
+  Root.Write("first/Toggle/CapsScroll/main.svg", Svg("#111111"));
+  Root.Write("first/Toggle/CapsScroll/scroll.svg", Svg("#333333"));
+  ASSERT_TRUE(Toggle.Load("CapsScroll"));
+  EXPECT_FALSE(Toggle.HasNum());
+  EXPECT_TRUE(Toggle.HasScroll());
+  EXPECT_EQ(Fill(Toggle.GetImage(0)), "#111111");
+  EXPECT_EQ(Fill(Toggle.GetImage(2)), "#333333");
+  EXPECT_EQ(Fill(Toggle.GetImage(7)), "#111111");
+
+  Root.Write("first/Toggle/All/main.svg", Svg("#111111"));
+  Root.Write("first/Toggle/All/num.svg", Svg("#ffffff"));
+  Root.Write("first/Toggle/All/scroll.svg", "not xml");
+  EXPECT_FALSE(Toggle.Load("All"));
+  EXPECT_FALSE(Toggle.HasNum()) << "a failed load leaves both flags off";
+  EXPECT_FALSE(Toggle.HasScroll());
+  EXPECT_TRUE(Toggle.GetImage(0)->FindElement("capsOn"));
+  EXPECT_EQ(Toggle.Colors(), (std::vector<TColorPair>{{"#ffffff", "#000000"}}));
+
+  Root.Write("first/Toggle/All/scroll.svg", Svg("#333333"));
+  ASSERT_TRUE(Toggle.Load("All"));
+  EXPECT_TRUE(Toggle.HasNum());
+  Toggle.SetIsDark(true);
+  EXPECT_EQ(Fill(Toggle.GetImage(1)), "#ffffff") << "no dark file: white stays, and there is no black to colour";
+}
+
+TEST_F(ThemeTest, LoadingTwiceGivesIdenticalNewDocuments) {
+  Root.Write("first/Battery/Twice/normal.svg", Svg("#ffffff"));
+  ASSERT_TRUE(Battery.Load("Twice"));
+  ISVGRoot First = BatteryImage(false, false);
+  std::string Text = First->SaveToText();
+  ASSERT_TRUE(Battery.Load("Twice"));
+  ISVGRoot Second = BatteryImage(false, false);
+  EXPECT_NE(First, Second) << "a reload replaces the documents";
+  EXPECT_EQ(Second->SaveToText(), Text);
+  EXPECT_EQ(First->SaveToText(), Text) << "an old reference keeps its document";
+}
+
+TEST(ThemeText, ReplaceAllAndLines) {
+  std::string S = "aXbXXc";
+  ReplaceAll(S, "X", "XX");
+  EXPECT_EQ(S, "aXXbXXXXc");
+  ReplaceAll(S, "", "y");
+  EXPECT_EQ(S, "aXXbXXXXc");
+  EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80") << "a surrogate pair";
+  EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x00\xDE", 4)), "\xEF\xBF\xBD") << "a lone low surrogate";
+}
+
+}  // namespace

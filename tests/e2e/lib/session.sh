@@ -48,18 +48,23 @@ session_start() {
     dunst >"$SESSION_DIR/dunst.log" 2>&1 &
     SESSION_PIDS+=($!)
   fi
-  case "$host" in
+  _session_host=$host
+  _session_start_host "$host"
+}
+
+_session_start_host() {
+  case "$1" in
     xfce)
       mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"
       cp "$_session_lib/xfce4-panel.xml" "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml/"
-      xfce4-panel --disable-wm-check >"$SESSION_DIR/panel.log" 2>&1 &
+      xfce4-panel --disable-wm-check >>"$SESSION_DIR/panel.log" 2>&1 &
       SESSION_PANEL_PID=$!
       SESSION_PIDS+=($!)
       _session_wait 15 _session_tray_owned || echo "warning: tray not ready" >&2
       ;;
     trayer)
       trayer --edge top --align right --widthtype request --height 32 --SetDockType true --transparent false \
-        >"$SESSION_DIR/trayer.log" 2>&1 &
+        >>"$SESSION_DIR/trayer.log" 2>&1 &
       SESSION_PANEL_PID=$!
       SESSION_PIDS+=($!)
       _session_wait 15 _session_tray_owned || echo "warning: tray not ready" >&2
@@ -90,7 +95,84 @@ session_stop() {
     fi
   done
   [[ -n "${SESSION_BUS_PID:-}" ]] && kill "$SESSION_BUS_PID" 2>/dev/null || true
+  [[ -n "${SESSION_SYSTEM_BUS_PID:-}" ]] && kill "$SESSION_SYSTEM_BUS_PID" 2>/dev/null || true
+  SESSION_SYSTEM_BUS_PID=
   wait 2>/dev/null || true
   [[ "${SESSION_KEEP:-0}" == 1 ]] || rm -rf "$SESSION_DIR"
   SESSION_PIDS=()
+}
+
+# ---- Helpers for tests of the tray program ----
+
+_session_host=none
+
+# session_wait_for SECONDS CMD...: true once CMD succeeds, false after SECONDS.
+session_wait_for() { _session_wait "$@"; }
+
+# The tray host again, as after a crash or a panel restart: ends it and starts it anew.
+session_panel_restart() {
+  [[ -n "${SESSION_PANEL_PID:-}" ]] || return 1
+  kill "$SESSION_PANEL_PID" 2>/dev/null || true
+  wait "$SESSION_PANEL_PID" 2>/dev/null || true
+  _session_start_host "$_session_host"
+}
+
+# A fake UPower daemon on a private system bus (DBUS_SYSTEM_BUS_ADDRESS is exported).
+# session_upower_start [NAME=VALUE...] with the initial device values, for example
+# Percentage=50 State=2 TimeToEmpty=7500 OnBattery=true (State: 1 charging, 2 discharging,
+# 4 fully charged).
+session_upower_start() {
+  local addr pid
+  read -r addr pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ') || true
+  export DBUS_SYSTEM_BUS_ADDRESS=$addr
+  SESSION_SYSTEM_BUS_PID=$pid
+  : >"$SESSION_DIR/upower.out"
+  /usr/bin/python3 "$_session_lib/../fake_upower.py" "$@" >"$SESSION_DIR/upower.out" 2>&1 &
+  SESSION_PIDS+=($!)
+  _session_wait 10 grep -q ready "$SESSION_DIR/upower.out" || { echo "fake UPower did not start" >&2; return 1; }
+}
+
+# session_upower_set "{'Percentage': <25.0>, 'State': <uint32 2>}" (a GVariant a{sv}).
+session_upower_set() {
+  gdbus call --address "$DBUS_SYSTEM_BUS_ADDRESS" --dest org.freedesktop.UPower \
+    --object-path /org/freedesktop/UPower/devices/DisplayDevice --method org.glowdock.FakeUPower.Set "$1" >/dev/null
+}
+
+# StatusNotifierItems as the panel sees them, found by their Id (see sni.py).
+sni_ids() { /usr/bin/python3 "$_session_lib/sni.py" ids; }
+sni_tooltip() { /usr/bin/python3 "$_session_lib/sni.py" tooltip "$1"; }
+sni_sizes() { /usr/bin/python3 "$_session_lib/sni.py" sizes "$1"; }
+sni_pixmap() { /usr/bin/python3 "$_session_lib/sni.py" pixmap "$1" "$2" "$3"; }
+sni_call() { /usr/bin/python3 "$_session_lib/sni.py" call "$@"; }
+sni_registered() { sni_ids | grep -x -- "$1" >/dev/null; }
+sni_gone() { ! sni_registered "$1"; }
+# sni_wait_tooltip ID TEXT [SECONDS]: true once the item's tooltip reads TEXT.
+sni_wait_tooltip() { _session_wait "${3:-3}" _sni_tooltip_is "$1" "$2"; }
+_sni_tooltip_is() { [[ "$(sni_tooltip "$1")" == "$2" ]]; }
+
+# Notify calls on the session bus, recorded from now on.
+notify_watch_start() {
+  dbus-monitor --session "type='method_call',interface='org.freedesktop.Notifications',member='Notify'" \
+    >"$SESSION_DIR/notify.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  sleep 0.3  # the monitor must be listening before anything notifies
+}
+notify_count() { grep -c 'member=Notify' "$SESSION_DIR/notify.log" 2>/dev/null || true; }
+# notify_wait_count N [SECONDS]: true once N notifications have been recorded.
+notify_wait_count() { _session_wait "${2:-3}" _notify_at_least "$1"; }
+_notify_at_least() { (($(notify_count) >= $1)); }
+# The summary of each recorded notification, one per line (the 4th argument of Notify).
+notify_summaries() {
+  awk '/member=Notify/ {n = 0; on = 1; next} on && /^   (string|uint32)/ {n++; if (n == 4) {sub(/^   string "/, ""); sub(/"$/, ""); print; on = 0}}' \
+    "$SESSION_DIR/notify.log"
+}
+
+# XEmbed tray icon windows of the program (class "glowdock"), one id per line.
+xembed_windows() { xdotool search --class '^glowdock$' 2>/dev/null || true; }
+# xembed_wait_count N [SECONDS]: true once exactly N such windows exist.
+xembed_wait_count() { _session_wait "${2:-3}" _xembed_count_is "$1"; }
+_xembed_count_is() { (($(xembed_windows | wc -l) == $1)); }
+sni_watcher_present() {
+  gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true
 }

@@ -34,9 +34,13 @@ std::uint32_t PaddedRow(int Width, int Bits) { return ((std::uint32_t(Width) * B
 
 int TableEntries(int BitCount) { return BitCount == 1 ? 2 : BitCount == 4 ? 16 : BitCount == 8 ? 256 : 0; }
 
-// An empty picture has no ICO form (a width byte of 0 means 256).
+bool IsIcoDepth(int Depth) { return Depth == 1 || Depth == 4 || Depth == 8 || Depth == 24 || Depth == 32; }
+
+// An empty picture has no ICO form (a width byte of 0 means 256), nor has a depth the
+// writer does not know.
 bool Writable(const Icon::TKxImage& E) {
-  return E.Width() > 0 && E.Height() > 0 && E.Width() <= TIcoIO::MaxSide && E.Height() <= TIcoIO::MaxSide;
+  return E.Width() > 0 && E.Height() > 0 && E.Width() <= TIcoIO::MaxSide && E.Height() <= TIcoIO::MaxSide &&
+         IsIcoDepth(E.DataType());
 }
 
 // Colour rows, mask and the parts of the header that depend on them.
@@ -378,13 +382,13 @@ Icon::TKxImage* TIcoIO::LoadPngEntry(TKxMultiImage& Img, int BitCount, TStream& 
   if (!DecodePng(Data.data(), Data.size(), MaxSide, Png))
     return nullptr;
   int Depth = BitCount;
-  if (Depth != 1 && Depth != 4 && Depth != 8 && Depth != 24 && Depth != 32) {
+  if (!IsIcoDepth(Depth)) {
     Depth = Png.BitDepth;
     if (Png.BitDepth == 8 && Png.ColorType == pctRGB)
       Depth = 24;
     else if (Png.BitDepth == 8 && (Png.ColorType == pctGreyAlpha || Png.ColorType == pctRGBA))
       Depth = 32;
-    if (Depth != 1 && Depth != 4 && Depth != 8 && Depth != 24 && Depth != 32)
+    if (!IsIcoDepth(Depth))
       return nullptr;
   }
   if (std::int64_t(Png.Width) * Png.Height > FPixelBudget)

@@ -39,7 +39,8 @@ int TKxMultiImage::InsertNewImage(int Width, int Height, int BitCount) {
 }
 
 int TKxMultiImage::InsertNewImage(int Width, int Height, int BitCount, int Index) {
-  if (Width <= 0 || Height <= 0 || !CanInsertImage(Width, Height, BitCount))
+  const bool KnownDepth = BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24 || BitCount == 32;
+  if (Width <= 0 || Height <= 0 || !KnownDepth || !CanInsertImage(Width, Height, BitCount))
     return -1;
   Index = std::clamp(Index, 0, FItems.Count());
   std::unique_ptr<Icon::TKxImage> Img = NewImage(Width, Height, BitCount);

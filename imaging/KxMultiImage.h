@@ -47,7 +47,8 @@ public:
   virtual bool CanInsertImage(int Width, int Height, int BitCount) const = 0;
   static bool AreImageParamsDistinct(const std::vector<TImageParams>& Params);
 
-  // Each returns the new entry's index (and selects it), or -1.
+  // Each returns the new entry's index (and selects it), or -1 (also for an empty size
+  // or a depth other than 1, 4, 8, 24, 32).
   int InsertNewImage(int Width, int Height, int BitCount);
   int InsertNewImage(int Width, int Height, int BitCount, int Index);
   int AddNewImage(int Width, int Height, int BitCount);

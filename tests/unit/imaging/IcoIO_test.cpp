@@ -155,10 +155,12 @@ TEST(IcoWriter, DuplicatesAndOversizedEntries) {
   Ico.InsertNewImage(32, 32, 32);
   Ico.Image().Add(new Icon::TKxImageIcon(32, 32, 32));  // past the rules
   Ico.Image().Add(new Icon::TKxImageIcon(2048, 2048, 32));
+  Ico.Image().Add(new Icon::TKxImageIcon(8, 8, 16));  // a depth with no written form
+  Ico.Image().Add(new Icon::TKxImageIcon(0, 8, 32));
   auto B = Save(Ico);
   EXPECT_EQ(U16(B, 4), 1u);
   EXPECT_EQ(B.size(), 6u + 16 + 40 + 32 * 32 * 4 + 32 * 4);
-  EXPECT_EQ(Ico.ImageCount(), 2);  // the duplicate is gone, the big one stays
+  EXPECT_EQ(Ico.ImageCount(), 4);  // the duplicate is gone, the others stay
   EXPECT_TRUE(TIcoIO().CanSave(Ico));
 
   TKxIcon Huge;

@@ -90,6 +90,7 @@ TEST(KxIcon, InsertionOrderAndDuplicates) {
   EXPECT_EQ(Ico.InsertNewImage(32, 32, 32), 2);
   EXPECT_EQ(Ico.InsertNewImage(32, 32, 32), -1);  // same size and depth
   EXPECT_EQ(Ico.InsertNewImage(0, 16, 32), -1);   // no empty pictures
+  EXPECT_EQ(Ico.InsertNewImage(16, 16, 16), -1);  // nor unknown depths
   EXPECT_EQ(Ico.ImageCount(), 5);
   EXPECT_EQ(Texts(Ico), (std::vector<std::string>{"48x48 - 32", "48x32 - 32", "32x32 - 32", "16x16 - 32",
                                                     "48x48 - 8"}));

@@ -10,6 +10,7 @@
 
 #include "platform/Dpi.h"
 #include "platform/XConnection.h"
+#include "platform/XSettings.h"
 
 struct TAppearanceWatcher::TImpl {
   TAppearanceWatcher* Owner = nullptr;
@@ -19,6 +20,8 @@ struct TAppearanceWatcher::TImpl {
   std::vector<GFileMonitor*> Monitors;
   int XHandler = 0;
   double LastDpi = 0;
+  xcb_atom_t XSettingsSelection = XCB_NONE;
+  xcb_window_t XSettingsOwner = XCB_NONE;
   bool SettingPending = false;
   bool DpiPending = false;
   guint Idle = 0;
@@ -84,30 +87,70 @@ struct TAppearanceWatcher::TImpl {
     Monitors.push_back(monitor);
   }
 
-  void WatchResources() {
+  // The X settings manager's settings live on its window, which changes when another
+  // manager takes over (announced by a MANAGER message on the root window).
+  void FollowXSettingsOwner() {
+    XSettingsOwner = XSettings::OwnerWindow();
+    if (!XSettingsOwner) return;
+    const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(XConnection::Get(), XSettingsOwner, XCB_CW_EVENT_MASK, &mask);
+    XConnection::Flush();
+  }
+
+  void WatchX() {
     xcb_connection_t* conn = XConnection::Get();
     if (!conn) return;
     const xcb_window_t root = XConnection::Root();
     // Other parts of the program listen on the root window too: add to their mask.
-    std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     if (auto* attrs = xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, root), nullptr)) {
       mask |= attrs->your_event_mask;
       std::free(attrs);
     }
     xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
-    XConnection::Flush();
     LastDpi = XftDpi();
-    XHandler = XConnection::AddEventHandler([this, root](const xcb_generic_event_t& Event) {
-      if ((Event.response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return;
-      const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(Event);
-      if (e.window != root || e.atom != XCB_ATOM_RESOURCE_MANAGER) return;
-      Raise(false);
-      const double dpi = XftDpi();
-      if (dpi != LastDpi) {
-        LastDpi = dpi;
-        Raise(true);
+    XSettingsSelection = XConnection::Atom(XSettings::SelectionName());
+    FollowXSettingsOwner();
+    const xcb_atom_t manager = XConnection::Atom("MANAGER");
+    const xcb_atom_t settings = XConnection::Atom("_XSETTINGS_SETTINGS");
+    XHandler = XConnection::AddEventHandler([this, root, manager, settings](const xcb_generic_event_t& Event) {
+      switch (Event.response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+          const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(Event);
+          if (e.window == root && e.atom == XCB_ATOM_RESOURCE_MANAGER)
+            ResourcesChanged();
+          else if (e.window == XSettingsOwner && XSettingsOwner && e.atom == settings)
+            Raise(false);
+          break;
+        }
+        case XCB_CLIENT_MESSAGE: {
+          const auto& e = reinterpret_cast<const xcb_client_message_event_t&>(Event);
+          if (e.window == root && e.type == manager && e.format == 32 && e.data.data32[1] == XSettingsSelection) {
+            FollowXSettingsOwner();
+            Raise(false);
+          }
+          break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+          const auto& e = reinterpret_cast<const xcb_destroy_notify_event_t&>(Event);
+          if (XSettingsOwner && e.window == XSettingsOwner) {
+            XSettingsOwner = XCB_NONE;
+            Raise(false);
+          }
+          break;
+        }
       }
     });
+    XConnection::Flush();
+  }
+
+  void ResourcesChanged() {
+    Raise(false);
+    const double dpi = XftDpi();
+    if (dpi != LastDpi) {
+      LastDpi = dpi;
+      Raise(true);
+    }
   }
 };
 
@@ -127,7 +170,7 @@ TAppearanceWatcher::TAppearanceWatcher() : FImpl(std::make_unique<TImpl>()) {
   const std::string config = g_get_user_config_dir();
   impl.WatchFile(config + "/kdeglobals");
   impl.WatchFile(config + "/gtk-3.0/settings.ini");
-  impl.WatchResources();
+  impl.WatchX();
 }
 
 TAppearanceWatcher::~TAppearanceWatcher() {

@@ -1,6 +1,6 @@
 // Tells when the desktop's appearance or resolution changes: the settings portal's
-// SettingChanged signal, GSettings, the GTK and KDE settings files and the X resource
-// database. A burst of changes is delivered once, from the main loop.
+// SettingChanged signal, GSettings, the X settings manager, the GTK and KDE settings files
+// and the X resource database. A burst of changes is delivered once, from the main loop.
 #pragma once
 
 #include <memory>

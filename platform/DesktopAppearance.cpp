@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/XConnection.h"
+#include "platform/XSettings.h"
 
 namespace {
 
@@ -165,6 +166,9 @@ TColorScheme TDesktopAppearanceSource::ColorScheme() {
     if (*scheme == "prefer-dark") return TColorScheme::csDark;
     if (*scheme == "prefer-light") return TColorScheme::csLight;
   }
+  // The theme the X settings manager gives GTK applications.
+  if (auto theme = XSettings::ReadString("Net/ThemeName"); theme && !theme->empty())
+    return IsDarkThemeName(*theme) ? TColorScheme::csDark : TColorScheme::csLight;
   if (auto scheme = GtkSettingsScheme()) return *scheme;
   if (auto theme = ReadSetting(InterfaceSchema, "gtk-theme"); theme && !theme->empty())
     return IsDarkThemeName(*theme) ? TColorScheme::csDark : TColorScheme::csLight;

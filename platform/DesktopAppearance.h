@@ -1,5 +1,6 @@
-// The desktop's own appearance answers: the settings portal first, then GSettings, the GTK
-// settings file and KDE's kdeglobals. Also the small parsers behind them.
+// The desktop's own appearance answers: the settings portal first, then GSettings, the X
+// settings manager, GTK's settings file and KDE's kdeglobals. Also the small parsers
+// behind them.
 #pragma once
 
 #include <cstdint>

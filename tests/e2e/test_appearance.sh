@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Light/dark, accent colour and their change signals from a real session: a fake settings
 # portal on the private session bus (current and older portals, and none), GSettings kept
-# in a key file, and Xft.dpi changed with xrdb under Xvfb. The checks themselves are the
+# in a key file, an X settings manager (xsettingsd), and Xft.dpi changed with xrdb under
+# Xvfb. The checks themselves are the
 # DesktopSession tests of the standalone test program.
 set -euo pipefail
 src=${GLOWDOCK_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
@@ -10,8 +11,10 @@ bin=${GLOWDOCK_BUILD:-$src/build}/WindowsThemeManager_desktop_standalone_test
 source "$src/tests/e2e/lib/session.sh"
 session_start none
 portal_pid=
+xsettingsd_pid=
 cleanup() {
   [[ -n "$portal_pid" ]] && kill "$portal_pid" 2>/dev/null || true
+  [[ -n "$xsettingsd_pid" ]] && kill "$xsettingsd_pid" 2>/dev/null || true
   session_stop
 }
 trap cleanup EXIT
@@ -82,9 +85,27 @@ portal_owned() {
     --method org.freedesktop.DBus.NameHasOwner org.freedesktop.portal.Desktop | grep -q true
 }
 
+xsettings_owned() {
+  /usr/bin/python3 -c '
+import ctypes, ctypes.util, sys
+x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+x.XOpenDisplay.restype = ctypes.c_void_p
+d = x.XOpenDisplay(None)
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+sys.exit(0 if x.XGetSelectionOwner(d, x.XInternAtom(d, b"_XSETTINGS_S0", 0)) else 1)'
+}
+
 run_mode() {  # run_mode MODE: the DesktopSession tests against that portal
   local mode=$1
-  if [[ "$mode" != none ]]; then
+  if [[ "$mode" == xsettings ]]; then
+    export XSETTINGSD_CONFIG=$SESSION_DIR/xsettingsd.conf
+    echo 'Net/ThemeName "Adwaita-dark"' >"$XSETTINGSD_CONFIG"
+    xsettingsd -c "$XSETTINGSD_CONFIG" >"$SESSION_DIR/xsettingsd.log" 2>&1 &
+    xsettingsd_pid=$!
+    export XSETTINGSD_PID=$xsettingsd_pid
+    _session_wait 10 xsettings_owned || fail "xsettingsd did not start"
+  elif [[ "$mode" != none ]]; then
     FAKE_PORTAL_NO_READONE=$([[ "$mode" == read ]] && echo 1 || echo 0) fake_portal &
     portal_pid=$!
     _session_wait 10 portal_owned || fail "fake portal did not start"
@@ -102,4 +123,5 @@ run_mode() {  # run_mode MODE: the DesktopSession tests against that portal
 run_mode readone
 run_mode read
 run_mode none
+run_mode xsettings
 echo "PASS"

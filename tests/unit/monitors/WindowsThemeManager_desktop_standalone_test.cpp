@@ -1,9 +1,12 @@
 // The theme manager, the colour utilities and the change watcher against a real session:
 // a fake settings portal on a private bus, GSettings in a key file, and Xvfb. The session is
 // made by tests/e2e/test_appearance.sh, which names the portal's mode in
-// GLOWDOCK_PORTAL_MODE (readone, read or none); without it these tests skip.
+// GLOWDOCK_PORTAL_MODE (readone, read, none, or xsettings: no portal, but an X settings
+// manager whose pid and configuration file it gives); without it these tests skip.
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -194,4 +197,28 @@ TEST(DesktopSession, XftDpiChanges) {
   MergeResources("Xft.dpi: 120");
   ASSERT_TRUE(WaitFor([&] { return counts.Dpi > 1; }));
   EXPECT_EQ(PrimaryMonitorPixelsPerInch(), 120);
+}
+
+TEST(DesktopSession, XSettingsTheme) {
+  REQUIRE_MODE("xsettings");
+  const char* pid = std::getenv("XSETTINGSD_PID");
+  const char* config = std::getenv("XSETTINGSD_CONFIG");
+  ASSERT_TRUE(pid && config);
+  TWindowsThemeManager manager;
+  TAppearanceWatcher watcher;
+  TCounts counts;
+  Count(watcher, counts);
+  // The manager serves Adwaita-dark, which outranks GSettings' light GTK theme.
+  EXPECT_FALSE(manager.SystemUsesLightTheme());
+  std::ofstream(config) << "Net/ThemeName \"Adwaita\"\n";
+  ASSERT_EQ(kill(std::atoi(pid), SIGHUP), 0);  // reload
+  ASSERT_TRUE(WaitFor([&] { return counts.Setting > 0; }));
+  EXPECT_TRUE(manager.SystemUsesLightTheme());
+
+  // The manager goes away: told as a change, and the next source answers.
+  std::ofstream(config) << "Net/ThemeName \"Adwaita-dark\"\n";
+  ASSERT_EQ(kill(std::atoi(pid), SIGTERM), 0);
+  const int before = counts.Setting;
+  ASSERT_TRUE(WaitFor([&] { return counts.Setting > before; }));
+  EXPECT_TRUE(manager.SystemUsesLightTheme());
 }

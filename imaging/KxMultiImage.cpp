@@ -5,6 +5,14 @@
 
 #include "imaging/DataType.h"
 
+namespace {
+
+bool KnownDepth(int BitCount) {
+  return BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24 || BitCount == 32;
+}
+
+}  // namespace
+
 void TKxMultiImage::Select(Icon::TKxImage* Img) {
   if (!Img || Img == Selected() || FItems.IndexOf(Img) < 0)
     return;
@@ -39,8 +47,7 @@ int TKxMultiImage::InsertNewImage(int Width, int Height, int BitCount) {
 }
 
 int TKxMultiImage::InsertNewImage(int Width, int Height, int BitCount, int Index) {
-  const bool KnownDepth = BitCount == 1 || BitCount == 4 || BitCount == 8 || BitCount == 24 || BitCount == 32;
-  if (Width <= 0 || Height <= 0 || !KnownDepth || !CanInsertImage(Width, Height, BitCount))
+  if (Width <= 0 || Height <= 0 || !KnownDepth(BitCount) || !CanInsertImage(Width, Height, BitCount))
     return -1;
   Index = std::clamp(Index, 0, FItems.Count());
   std::unique_ptr<Icon::TKxImage> Img = NewImage(Width, Height, BitCount);
@@ -87,7 +94,7 @@ int TKxMultiImage::GetImage(int Width, int Height, int BitCount) const {
 
 bool TKxMultiImage::BitCount(int BitCount, int PaletteChoice) {
   Icon::TKxImage* Img = Selected();
-  if (!Img)
+  if (!Img || !KnownDepth(BitCount))
     return false;
   for (const Icon::TKxImage* Other : FItems)
     if (Other != Img && Other->Width() == Img->Width() && Other->Height() == Img->Height() &&

@@ -182,6 +182,7 @@ TEST(KxIcon, EditingRules) {
   Ico.InsertNewImage(16, 16, 4);
   Ico.Select(Ico.Images(Ico.GetImageIndex(16, 16, 32)));
   EXPECT_FALSE(Ico.BitCount(4, 0));  // 16 x 16 x 4 exists
+  EXPECT_FALSE(Ico.BitCount(16, 0));
 
   EXPECT_TRUE(TKxMultiImage::AreImageParamsDistinct({{16, 16, 32}, {16, 16, 8}}));
   EXPECT_FALSE(TKxMultiImage::AreImageParamsDistinct({{16, 16, 32}, {1, 1, 1}, {16, 16, 32}}));

@@ -50,7 +50,9 @@ TEST(IconCreator, BarsFollowThePercentageAndAreRestored) {
     ASSERT_TRUE(B);
     EXPECT_EQ(CoveredColumns(*B, 2), C.BarHColumns) << C.Percent;
     EXPECT_EQ(CoveredRows(*B, 2) - 8 * (C.BarHColumns > 2), C.BarVRows) << C.Percent;
-    if (C.BarVRows > 0) EXPECT_EQ(Alpha(*B, 2, 15), 255) << "the vertical bar keeps its bottom edge";
+    if (C.BarVRows > 0) {
+      EXPECT_EQ(Alpha(*B, 2, 15), 255) << "the vertical bar keeps its bottom edge";
+    }
     EXPECT_EQ(D->FindElement("percent").Text(), std::to_string(C.Percent));
     EXPECT_EQ(D->FindRect("barH").Attribute("width"), "16px");
     EXPECT_EQ(D->FindRect("barV").Attribute("height"), "8");
@@ -210,7 +212,9 @@ TEST(IconCreator, BuiltInPercentageIsLegible) {
         for (int Y = 0; Y < Size; ++Y) Ink = std::max(Ink, Alpha(*B, X, Y));
         bool Outside = X < Margin || X >= Margin + Size;
         // Above 16 pixels a faint anti-aliased fringe may fall outside, no more.
-        if (Outside) EXPECT_LT(Ink, Size == 16 ? 32 : 64) << Percent << " at " << Size << ": ink outside, column " << X;
+        if (Outside) {
+          EXPECT_LT(Ink, Size == 16 ? 32 : 64) << Percent << " at " << Size << ": ink outside, column " << X;
+        }
         Inside += !Outside && Ink >= 128;
         bool Dark = Ink >= 160;
         Runs += Dark && !InInk;

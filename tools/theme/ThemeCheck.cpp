@@ -1,0 +1,189 @@
+#include "ThemeCheck.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/SvgDocument.h"
+#include "themes/Theme.h"
+#include "themes/ThemeText.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const fs::path& P) {
+  std::error_code Ec;
+  return fs::is_regular_file(P, Ec);
+}
+
+std::string Encoding(const std::string& Bytes) {
+  if (Bytes.starts_with("\xEF\xBB\xBF")) return "UTF-8 with byte-order mark";
+  if (Bytes.starts_with("\xFF\xFE")) return "UTF-16 little-endian";
+  if (Bytes.starts_with("\xFE\xFF")) return "UTF-16 big-endian";
+  return DecodeThemeText(Bytes) == Bytes ? "UTF-8" : "Latin-1 (not valid UTF-8)";
+}
+
+struct TIdRule {
+  const char* Id;
+  const char* Tag;  // required element name, or null for any
+  const char* Effect;
+};
+
+const TIdRule BatteryIds[] = {{"percent", "text", "takes the percentage as its text"},
+                              {"barH", "rect", "width scaled by the percentage"},
+                              {"barV", "rect", "height scaled by the percentage, bottom edge kept"}};
+const TIdRule ToggleIds[] = {{"capsOn", nullptr, "visible while Caps Lock is on"},
+                             {"capsOff", nullptr, "visible while Caps Lock is off"},
+                             {"numOn", nullptr, "visible while Num Lock is on"},
+                             {"numOff", nullptr, "visible while Num Lock is off"},
+                             {"scrollOn", nullptr, "visible while Scroll Lock is on"},
+                             {"scrollOff", nullptr, "visible while Scroll Lock is off"}};
+
+// Reads and parses one SVG file and lists the ids the composer will act on.
+void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R) {
+  std::string Name = File.filename().string();
+  std::ifstream F(File, std::ios::binary);
+  if (!F) {
+    R.Problems.push_back(Name + ": cannot be read (permissions?)");
+    return;
+  }
+  std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+  if (Bytes.empty()) {
+    R.Problems.push_back(Name + ": the file is empty");
+    return;
+  }
+  TSVGRootVCL Doc;
+  try {
+    Doc.Parse(DecodeThemeText(Bytes));
+  } catch (const ESVGParseError& E) {
+    R.Problems.push_back(Name + ": malformed SVG: " + E.what());
+    return;
+  }
+  std::string Text = DecodeThemeText(Bytes);
+  std::string Facts = Name + ": " + Encoding(Bytes);
+  ISVG Root = Doc.Root();
+  if (IsUndefined(Root.ViewBox()))
+    Facts += "; no viewBox (filled in from x, y, width and height: " + Root.Attribute("width") + " x " +
+             Root.Attribute("height") + ")";
+  else
+    Facts += "; viewBox " + Root.Attribute("viewBox");
+  if (Text.find("#ffffff") == std::string::npos)
+    Facts += "; no \"#ffffff\", so the light variant takes no accent colour";
+  R.Notes.push_back(Facts);
+
+  bool Any = false;
+  auto Check = [&](const TIdRule& Rule) {
+    ISVGElement E = Doc.FindElement(Rule.Id);
+    if (!E) return;
+    Any = true;
+    if (Rule.Tag && E.TagName() != Rule.Tag) {
+      if (std::string(Rule.Tag) == "rect")
+        R.Problems.push_back(Name + ": \"" + Rule.Id + "\" is a <" + E.TagName() + ">, not a <rect>: ignored");
+      else
+        R.Problems.push_back(Name + ": \"" + Rule.Id + "\" is a <" + E.TagName() + ">, not a <text>: its content is replaced");
+      return;
+    }
+    R.Notes.push_back(Name + ": id \"" + Rule.Id + "\" <" + E.TagName() + ">: " + Rule.Effect);
+  };
+  if (Kind == TThemeKind::tkBattery)
+    for (const TIdRule& Rule : BatteryIds) Check(Rule);
+  else
+    for (const TIdRule& Rule : ToggleIds) Check(Rule);
+  if (!Any) R.Notes.push_back(Name + ": no ids the composer acts on: drawn unchanged in every state");
+}
+
+void CheckDarkFile(const fs::path& File, TThemeReport& R) {
+  if (!Exists(File)) {
+    R.Notes.push_back("dark: none (the dark variant differs only where the SVG says \"#000000\")");
+    return;
+  }
+  std::string Text;
+  if (!ReadThemeText(File.string(), Text)) {
+    R.Problems.push_back("dark: cannot be read (permissions?)");
+    return;
+  }
+  TBatteryTheme Probe;
+  Probe.LoadColorPairs(File.string());
+  R.Notes.push_back("dark: " + std::to_string(Probe.Colors().size()) + " colour pair(s)");
+  int LineNo = 0;
+  for (const std::string& Line : SplitLines(Text)) {
+    ++LineNo;
+    if (Line.empty()) continue;
+    std::size_t Eq = 0;
+    bool Quoted = false;
+    for (char C : Line) {
+      if (C == '"') Quoted = !Quoted;
+      Eq += C == '=' && !Quoted;
+    }
+    if (Eq != 1) R.Problems.push_back("dark: line " + std::to_string(LineNo) + " \"" + Line + "\" is ignored (needs exactly one \"=\")");
+  }
+}
+
+}  // namespace
+
+bool GuessThemeKind(const std::string& Folder, TThemeKind& Kind) {
+  fs::path P(Folder);
+  if (Exists(P / "normal.svg")) return Kind = TThemeKind::tkBattery, true;
+  if (Exists(P / "main.svg")) return Kind = TThemeKind::tkToggle, true;
+  std::string Parent = fs::absolute(P).lexically_normal().parent_path().filename().string();
+  if (Parent.empty()) Parent = fs::absolute(P).lexically_normal().parent_path().parent_path().filename().string();
+  if (Parent == "Battery") return Kind = TThemeKind::tkBattery, true;
+  if (Parent == "Toggle") return Kind = TThemeKind::tkToggle, true;
+  return false;
+}
+
+TThemeReport CheckThemeFolder(const std::string& Folder, TThemeKind Kind) {
+  TThemeReport R;
+  R.Kind = Kind;
+  R.Folder = Folder;
+  fs::path P(Folder);
+  std::error_code Ec;
+  if (!fs::is_directory(P, Ec)) {
+    R.Problems.push_back(Folder + ": no such folder");
+    return R;
+  }
+  std::string Name = fs::absolute(P).lexically_normal().filename().string();
+  if (Name.empty()) Name = fs::absolute(P).lexically_normal().parent_path().filename().string();
+  if (!IsSafeThemeName(Name)) R.Problems.push_back("\"" + Name + "\" cannot be a theme name");
+
+  bool Battery = Kind == TThemeKind::tkBattery;
+  R.Notes.push_back(std::string(Battery ? "battery" : "lock-key") + " theme \"" + Name + "\"");
+  const char* Required = Battery ? "normal.svg" : "main.svg";
+  if (!Exists(P / Required)) R.Problems.push_back(std::string(Required) + ": missing (required)");
+  if (Battery) {
+    bool Charging = Exists(P / "charging.svg");
+    if (!Charging) R.Notes.push_back("charging.svg: none, normal.svg is drawn while charging");
+    if (!Exists(P / "plugged.svg"))
+      R.Notes.push_back(std::string("plugged.svg: none, ") + (Charging ? "charging.svg" : "normal.svg") +
+                        " is drawn while plugged in");
+  } else {
+    R.Notes.push_back(Exists(P / "num.svg") ? "num.svg: Num Lock gets an icon of its own"
+                                            : "num.svg: none, main.svg shows Num Lock");
+    R.Notes.push_back(Exists(P / "scroll.svg") ? "scroll.svg: Scroll Lock gets an icon of its own"
+                                               : "scroll.svg: none, main.svg shows Scroll Lock");
+  }
+  for (const char* File : {"normal.svg", "charging.svg", "plugged.svg", "main.svg", "num.svg", "scroll.svg"}) {
+    bool Ours = Battery == (std::string(File) == "normal.svg" || std::string(File) == "charging.svg" ||
+                            std::string(File) == "plugged.svg");
+    if (Ours && Exists(P / File)) CheckSvg(P / File, Kind, R);
+  }
+  CheckDarkFile(P / "dark", R);
+  for (const char* Preview : {"preview_dark.png", "preview_light.png"}) {
+    if (!Exists(P / Preview))
+      R.Problems.push_back(std::string(Preview) + ": missing, so the theme is not listed in the settings window when it is " +
+                           (std::string(Preview) == "preview_dark.png" ? "dark" : "light"));
+  }
+
+  // The program's own verdict.
+  std::unique_ptr<TTheme> Theme;
+  if (Battery)
+    Theme = std::make_unique<TBatteryTheme>();
+  else
+    Theme = std::make_unique<TToggleTheme>();
+  Theme->SetColorSource([](bool) { return TThemeColors{}; });
+  R.Loads = Theme->LoadFolder(Folder) && !Theme->Folder().empty();
+  if (!R.Loads && !Theme->LastError().empty())
+    R.Problems.push_back("Glowdock shows the built-in theme instead: " + Theme->LastError());
+  return R;
+}

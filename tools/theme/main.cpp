@@ -1,0 +1,248 @@
+// glowdock-theme: checks a theme folder the way Glowdock loads it, draws every state
+// into a contact sheet, writes the settings window's previews and exports tray icons.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Sheets.h"
+#include "ThemeCheck.h"
+#include "settings/GlobalSetting.h"
+#include "themes/Theme.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* Usage = R"(Usage: glowdock-theme COMMAND FOLDER [ARGUMENTS] [OPTIONS]
+
+FOLDER is a theme folder (its kind is guessed from normal.svg or main.svg, or from a
+parent folder named Battery or Toggle), or builtin:battery / builtin:toggle.
+
+Commands:
+  check FOLDER                 list what the folder holds, the ids the composer acts on
+                               and every problem; exit status 1 when there are problems
+  sheet FOLDER OUT.png         contact sheet of every state, light and dark variant,
+                               at 96, 144 and 192 DPI (see --dpi)
+  previews FOLDER              write preview_dark.png and preview_light.png (see --out)
+  export FOLDER OUT.ico        the exact tray icon file of one state
+
+Options:
+  --kind battery|toggle        the theme's kind when it cannot be guessed
+  --colors LIGHT,DARK          the two theme colours as rrggbb (default ffffff,1b1b1b)
+  --palette N                  the colours of palette entry N of the settings (0..8)
+  --accent                     the desktop's accent colours
+  --dpi N[,N...]               pixels per inch (export: one value, default 96)
+  --out DIR                    previews: the folder to write into (default FOLDER)
+  --dark                       export: the dark variant (for a light taskbar)
+  --percent P                  export, battery: the percentage (default 100)
+  --charging, --plugged        export, battery: the power state
+  --icon main|num|scroll       export, lock keys: which document (default main)
+  --keys caps,num,scroll       export, lock keys: the keys that are on (default none)
+)";
+
+struct TOptions {
+  std::string Command, Folder, Output, OutDir;
+  bool HasKind = false;
+  TThemeKind Kind = TThemeKind::tkBattery;
+  TThemeColors Colors{0xFFFFFFFF, 0xFF1B1B1B};
+  bool Accent = false;
+  std::vector<int> Dpis;
+  TIconState State;
+  bool Dark = false;
+};
+
+[[noreturn]] void Fail(const std::string& Message, int Code = 2) {
+  std::fprintf(stderr, "glowdock-theme: %s\n", Message.c_str());
+  if (Code == 2) std::fprintf(stderr, "Try 'glowdock-theme --help'.\n");
+  std::exit(Code);
+}
+
+std::vector<std::string> Split(const std::string& S) {
+  std::vector<std::string> Parts;
+  std::size_t Start = 0;
+  for (;;) {
+    std::size_t Comma = S.find(',', Start);
+    Parts.push_back(S.substr(Start, Comma - Start));
+    if (Comma == std::string::npos) return Parts;
+    Start = Comma + 1;
+  }
+}
+
+int ToInt(const std::string& S, const char* What) {
+  char* End = nullptr;
+  long V = std::strtol(S.c_str(), &End, 10);
+  if (S.empty() || *End || V < -100000 || V > 100000) Fail(std::string("bad ") + What + ": " + S);
+  return int(V);
+}
+
+std::uint32_t ToColor(const std::string& S) {
+  std::string Hex = S.starts_with("#") ? S.substr(1) : S;
+  char* End = nullptr;
+  unsigned long V = std::strtoul(Hex.c_str(), &End, 16);
+  if (Hex.size() != 6 || *End) Fail("bad colour: " + S + " (rrggbb)");
+  return 0xFF000000u | std::uint32_t(V);
+}
+
+TOptions ParseArgs(int Argc, char** Argv) {
+  TOptions O;
+  std::vector<std::string> Positional;
+  for (int I = 1; I < Argc; ++I) {
+    std::string A = Argv[I];
+    auto Value = [&]() -> std::string {
+      if (I + 1 >= Argc) Fail(A + " needs a value");
+      return Argv[++I];
+    };
+    if (A == "--help" || A == "-h") {
+      std::fputs(Usage, stdout);
+      std::exit(0);
+    } else if (A == "--kind") {
+      std::string K = Value();
+      if (K != "battery" && K != "toggle") Fail("--kind is battery or toggle");
+      O.HasKind = true;
+      O.Kind = K == "battery" ? TThemeKind::tkBattery : TThemeKind::tkToggle;
+    } else if (A == "--colors") {
+      auto C = Split(Value());
+      if (C.size() != 2) Fail("--colors takes LIGHT,DARK");
+      O.Colors = {ToColor(C[0]), ToColor(C[1])};
+    } else if (A == "--palette") {
+      int N = ToInt(Value(), "palette index");
+      O.Colors = {TGlobalSetting::PaletteColor(std::uint32_t(N), true), TGlobalSetting::PaletteColor(std::uint32_t(N), false)};
+    } else if (A == "--accent") {
+      O.Accent = true;
+    } else if (A == "--dpi") {
+      for (const std::string& D : Split(Value())) {
+        int Dpi = ToInt(D, "DPI");
+        if (Dpi < 6 || Dpi > 9600) Fail("DPI out of range: " + D);
+        O.Dpis.push_back(Dpi);
+      }
+    } else if (A == "--out") {
+      O.OutDir = Value();
+    } else if (A == "--dark") {
+      O.Dark = true;
+    } else if (A == "--percent") {
+      O.State.Percent = ToInt(Value(), "percentage");
+    } else if (A == "--charging") {
+      O.State.Charging = O.State.Plugged = true;
+    } else if (A == "--plugged") {
+      O.State.Plugged = true;
+    } else if (A == "--icon") {
+      std::string Icon = Value();
+      std::map<std::string, int> Index{{"main", 0}, {"caps", 0}, {"num", 1}, {"scroll", 2}};
+      if (!Index.count(Icon)) Fail("--icon is main, num or scroll");
+      O.State.Index = Index[Icon];
+    } else if (A == "--keys") {
+      for (const std::string& K : Split(Value())) {
+        if (K == "caps") O.State.Caps = true;
+        else if (K == "num") O.State.Num = true;
+        else if (K == "scroll") O.State.Scroll = true;
+        else if (!K.empty() && K != "none") Fail("unknown key: " + K);
+      }
+    } else if (A.starts_with("--")) {
+      Fail("unknown option " + A);
+    } else {
+      Positional.push_back(A);
+    }
+  }
+  if (Positional.empty()) Fail("no command");
+  O.Command = Positional[0];
+  bool NeedsOutput = O.Command == "sheet" || O.Command == "export";
+  if (O.Command != "check" && O.Command != "previews" && !NeedsOutput) Fail("unknown command " + O.Command);
+  if (Positional.size() != (NeedsOutput ? 3u : 2u)) Fail("wrong number of arguments for " + O.Command);
+  O.Folder = Positional[1];
+  if (NeedsOutput) O.Output = Positional[2];
+  return O;
+}
+
+// Loads the theme as Glowdock does; exits when the folder would not load.
+std::unique_ptr<TTheme> LoadTheme(TOptions& O) {
+  bool BuiltIn = O.Folder.starts_with("builtin:");
+  if (BuiltIn) {
+    std::string K = O.Folder.substr(8);
+    if (K != "battery" && K != "toggle") Fail("builtin:battery or builtin:toggle");
+    O.Kind = K == "battery" ? TThemeKind::tkBattery : TThemeKind::tkToggle;
+  } else if (!O.HasKind && !GuessThemeKind(O.Folder, O.Kind)) {
+    Fail(O.Folder + ": neither normal.svg nor main.svg found; name the kind with --kind", 1);
+  }
+  std::unique_ptr<TTheme> Theme;
+  if (O.Kind == TThemeKind::tkBattery)
+    Theme = std::make_unique<TBatteryTheme>();
+  else
+    Theme = std::make_unique<TToggleTheme>();
+  TThemeColors Colors = O.Colors;
+  if (O.Accent)
+    Theme->SetColorSource(DefaultThemeColors);
+  else
+    Theme->SetColorSource([Colors](bool) { return Colors; });
+  if (BuiltIn) {
+    Theme->LoadDefault();
+    return Theme;
+  }
+  std::error_code Ec;
+  if (!fs::is_directory(O.Folder, Ec)) Fail(O.Folder + ": no such folder", 1);
+  if (!Theme->LoadFolder(O.Folder)) Fail(O.Folder + ": " + Theme->LastError() + " (run 'check' for details)", 1);
+  return Theme;
+}
+
+int Check(TOptions& O) {
+  if (!O.HasKind && !GuessThemeKind(O.Folder, O.Kind)) {
+    std::printf("%s\n  problem: neither normal.svg nor main.svg found; name the kind with --kind\n", O.Folder.c_str());
+    return 1;
+  }
+  TThemeReport R = CheckThemeFolder(O.Folder, O.Kind);
+  std::printf("%s\n", R.Folder.c_str());
+  for (const std::string& N : R.Notes) std::printf("  %s\n", N.c_str());
+  for (const std::string& P : R.Problems) std::printf("  problem: %s\n", P.c_str());
+  std::printf(R.Problems.empty() ? "OK\n" : "%zu problem(s)\n", R.Problems.size());
+  return R.Problems.empty() ? 0 : 1;
+}
+
+void Write(const TArgbBitmap& B, const std::string& File) {
+  std::string Error;
+  if (B.Empty()) Fail(File + ": nothing to draw", 1);
+  if (!SavePng(B, File, Error)) Fail(Error, 1);
+  std::printf("wrote %s (%d x %d)\n", File.c_str(), B.Width(), B.Height());
+}
+
+}  // namespace
+
+int main(int Argc, char** Argv) {
+  if (Argc < 2) {
+    std::fputs(Usage, stderr);
+    return 2;
+  }
+  TOptions O = ParseArgs(Argc, Argv);
+  if (O.Command == "check") return Check(O);
+
+  std::unique_ptr<TTheme> Theme = LoadTheme(O);
+  if (O.Command == "sheet") {
+    std::vector<int> Dpis = O.Dpis.empty() ? std::vector<int>{96, 144, 192} : O.Dpis;
+    auto States = O.Kind == TThemeKind::tkBattery ? BatteryStates() : ToggleStates(static_cast<TToggleTheme&>(*Theme));
+    Write(ContactSheet(*Theme, States, Dpis), O.Output);
+  } else if (O.Command == "previews") {
+    std::string Dir = O.OutDir.empty() ? O.Folder : O.OutDir;
+    std::error_code Ec;
+    fs::create_directories(Dir, Ec);
+    // The dark settings window shows the light variant, and the other way round.
+    Write(PreviewStrip(*Theme, false), (fs::path(Dir) / "preview_dark.png").string());
+    Write(PreviewStrip(*Theme, true), (fs::path(Dir) / "preview_light.png").string());
+  } else {
+    if (O.Dpis.size() > 1) Fail("export takes one DPI");
+    int Dpi = O.Dpis.empty() ? 96 : O.Dpis[0];
+    if (O.Kind == TThemeKind::tkToggle) {
+      auto& Toggle = static_cast<TToggleTheme&>(*Theme);
+      if ((O.State.Index == 1 && !Toggle.HasNum()) || (O.State.Index == 2 && !Toggle.HasScroll()))
+        Fail("this theme has no separate document for that key (main.svg shows it)", 1);
+    }
+    std::vector<std::uint8_t> Bytes = ExportIcon(*Theme, O.State, O.Dark, Dpi);
+    std::ofstream F(O.Output, std::ios::binary);
+    if (!F.write(reinterpret_cast<const char*>(Bytes.data()), std::streamsize(Bytes.size())))
+      Fail("cannot write " + O.Output, 1);
+    std::printf("wrote %s (%zu bytes, %d x %d)\n", O.Output.c_str(), Bytes.size(), Dpi * 16 / 96, Dpi * 16 / 96);
+  }
+  return 0;
+}

@@ -30,15 +30,13 @@ sys.exit(0 if x.XGetSelectionOwner(d, a) else 1)'
 session_start() {
   local host=${1:-xfce}
   SESSION_DIR=$(mktemp -d /tmp/glowdock-session.XXXXXX)
-  local n
-  for n in $(seq 77 140); do
-    [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
-  done
-  export DISPLAY=:$n HOME=$SESSION_DIR/home XDG_CONFIG_HOME=$SESSION_DIR/home/.config
+  # Xvfb picks a free display itself: sessions started at the same time cannot collide.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  _session_wait 10 test -s "$SESSION_DIR/display" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$(head -n1 "$SESSION_DIR/display") HOME=$SESSION_DIR/home XDG_CONFIG_HOME=$SESSION_DIR/home/.config
   export XDG_RUNTIME_DIR=$SESSION_DIR/run XDG_DATA_HOME=$SESSION_DIR/home/.local/share NO_AT_BRIDGE=1
   mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp >"$SESSION_DIR/xvfb.log" 2>&1 &
-  SESSION_PIDS+=($!)
   _session_wait 10 xdpyinfo || { echo "Xvfb did not start" >&2; return 1; }
   local addr pid
   read -r addr pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')  || true
@@ -90,7 +88,7 @@ session_stop() {
   done
   # Services the bus started on its own (xfconfd and the like) end with their bus peers.
   for p in $(pgrep -f "xfconfd" 2>/dev/null); do
-    if tr '\0' '\n' </proc/$p/environ 2>/dev/null | grep -qx "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"; then
+    if { tr '\0' '\n' </proc/$p/environ; } 2>/dev/null | grep -qx "DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS"; then
       kill "$p" 2>/dev/null || true
     fi
   done

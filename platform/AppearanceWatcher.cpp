@@ -36,10 +36,11 @@ struct TAppearanceWatcher::TImpl {
     self->Idle = 0;
     const bool setting = std::exchange(self->SettingPending, false);
     const bool dpi = std::exchange(self->DpiPending, false);
-    // The owner may be freed by a handler: take what is needed first.
+    // A handler may replace the handlers or free the watcher: call copies.
     TAppearanceWatcher* owner = self->Owner;
-    TNotifyEvent onDpi = owner->OnDpiChange;
-    if (setting && owner->OnSettingChange) owner->OnSettingChange(owner);
+    const TNotifyEvent onSetting = owner->OnSettingChange;
+    const TNotifyEvent onDpi = owner->OnDpiChange;
+    if (setting && onSetting) onSetting(owner);
     if (dpi && onDpi) onDpi(owner);
     return G_SOURCE_REMOVE;
   }

@@ -137,8 +137,12 @@ TEST(DesktopSession, GSettingsBehindThePortal) {
   g_mkdir_with_parents(gtk.c_str(), 0700);
   std::ofstream(gtk + "/settings.ini") << "[Settings]\ngtk-application-prefer-dark-theme=1\n";
   EXPECT_FALSE(manager.AppsUseLightTheme());
+  ASSERT_TRUE(WaitFor([&] { return counts.Setting > 0; }));  // the file is watched
+  const int before = counts.Setting;
   std::remove((gtk + "/settings.ini").c_str());
   EXPECT_TRUE(manager.AppsUseLightTheme());
+  ASSERT_TRUE(WaitFor([&] { return counts.Setting > before; }));
+  Settle();
 
   // The manager writes GSettings' colour scheme, which it then reads, and which is watched.
   counts = {};

@@ -52,6 +52,14 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 
 namespace {
 
+int gScaling = 0;
+
+void RealignTree(TWinControl* W) {
+  W->Realign();
+  for (TControl* c : W->Controls())
+    if (auto* w = dynamic_cast<TWinControl*>(c)) RealignTree(w);
+}
+
 int Scale(int N, int M, int D) {
   const long long p = static_cast<long long>(N) * M;
   return static_cast<int>(p >= 0 ? (p + D / 2) / D : (p - D / 2) / D);
@@ -286,20 +294,27 @@ void TWinControl::DoExit() {
   if (OnExit) OnExit(this);
 }
 
+void TWinControl::BeginScaling() { ++gScaling; }
+
+void TWinControl::EndScaling() {
+  if (--gScaling == 0) RealignTree(this);
+}
+
 void TWinControl::ScaleBy(int M, int D) {
   if (M == D || D == 0) return;
-  // Children first fix their own sizes; aligned ones are laid out again afterwards.
+  BeginScaling();
   const std::vector<TControl*> kids = FControls;
   for (TControl* c : kids) c->ChangeScale(M, D);
-  FAlignedWidth = Width();
-  FAlignedHeight = Height();
-  Realign();
+  EndScaling();
 }
 
 void TWinControl::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
-  WithoutAnchors([&] { TControl::ChangeScale(M, D); });
-  ScaleBy(M, D);
+  BeginScaling();
+  TControl::ChangeScale(M, D);
+  const std::vector<TControl*> kids = FControls;
+  for (TControl* c : kids) c->ChangeScale(M, D);
+  EndScaling();
 }
 
 void TWinControl::Resize() {
@@ -309,6 +324,12 @@ void TWinControl::Resize() {
 
 void TWinControl::Realign() {
   if (FAligning) return;
+  if (gScaling) {
+    // Sizes are scaled one by one; layout runs once at the end (see EndScaling).
+    FAlignedWidth = Width();
+    FAlignedHeight = Height();
+    return;
+  }
   FAligning = true;
   const int dw = FAlignedWidth < 0 ? 0 : Width() - FAlignedWidth;
   const int dh = FAlignedHeight < 0 ? 0 : Height() - FAlignedHeight;
@@ -341,7 +362,7 @@ void TWinControl::Realign() {
     }
   };
   for (TAlign a : {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) place(a);
-  if ((dw || dh) && !FScaling) {
+  if (dw || dh) {
     for (TControl* c : FControls) {
       if (c->Align() != TAlign::alNone) continue;
       const TAnchors a = c->Anchors();

@@ -198,13 +198,10 @@ public:
 
 protected:
   void Resize() override;
-  // Runs Body with the anchor pass off (the children are scaled by the caller).
-  template <class F>
-  void WithoutAnchors(F Body) {
-    FScaling = true;
-    Body();
-    FScaling = false;
-  }
+  // While a tree is being scaled every control sets its own scaled bounds: layout and
+  // anchors wait, and run once over the whole tree at the end.
+  static void BeginScaling();
+  void EndScaling();
 
 private:
   friend class TControl;
@@ -217,5 +214,4 @@ private:
   bool FTabStop = false;
   int FAlignedWidth = -1, FAlignedHeight = -1;  // size at the last anchor pass
   bool FAligning = false;
-  bool FScaling = false;  // own size scaled: children are scaled next, not anchored
 };

@@ -134,8 +134,10 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 void TCustomForm::ChangeScale(int M, int D) {
   if (M == D || D == 0) return;
   auto scale = [&](int N) { return static_cast<int>((static_cast<long long>(N) * M + D / 2) / D); };
-  WithoutAnchors([&] { SetBounds(Left(), Top(), scale(Width()), scale(Height())); });
+  BeginScaling();
+  SetBounds(Left(), Top(), scale(Width()), scale(Height()));
   ScaleBy(M, D);
+  EndScaling();
 }
 
 void TCustomForm::Resize() {

@@ -86,7 +86,12 @@ TARGB TKxControl::GetParentBackgroundColor() {
   return 0x00FFFFFF;
 }
 
-TARGB TKxControl::GetBackgroundColor() { return BlendColors(GetParentBackgroundColor(), FColorARGB); }
+TARGB TKxControl::GetBackgroundColor() {
+  // A transparent colour over anything yields what lies below (BlendColors would turn
+  // transparent white over transparent white into transparent black).
+  const TARGB below = GetParentBackgroundColor();
+  return (FColorARGB >> 24) == 0 ? below : BlendColors(below, FColorARGB);
+}
 
 void TKxControl::setBufferChanged(bool Value) { fBufferChanged = Value; }
 

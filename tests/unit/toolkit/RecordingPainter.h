@@ -1,0 +1,78 @@
+// A Windows 11 painter that also records each control-level call with its state, so
+// tests can check what a control hands to the painter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Form.h"
+#include "toolkit/PainterBase.h"
+#include "toolkit/Win11Painter.h"
+
+struct TPaintCall {
+  std::string Op;
+  TRect R;
+  std::string Text;
+  bool On = false;  // IsOn / IsChecked
+  bool Enabled = false, Hovered = false, MouseDown = false;
+  TFocusState Focus = fsUnfocused;
+};
+
+class TRecordingPainter : public TWin11Painter {
+public:
+  std::vector<TPaintCall> Calls;
+
+  void DrawButton(int D, TCanvas& C, const TRect& R, const std::string& T, bool E, bool H, bool M,
+                  TFocusState F) override {
+    Calls.push_back({"DrawButton", R, T, false, E, H, M, F});
+    TWin11Painter::DrawButton(D, C, R, T, E, H, M, F);
+  }
+  void DrawActiveButton(int D, TCanvas& C, const TRect& R, const std::string& T, bool E, bool H, bool M,
+                        TFocusState F) override {
+    Calls.push_back({"DrawActiveButton", R, T, false, E, H, M, F});
+    TWin11Painter::DrawActiveButton(D, C, R, T, E, H, M, F);
+  }
+  void DrawToggle(int D, TCanvas& C, const TRect& R, const std::string& T, bool On, bool E, bool H, bool M,
+                  TFocusState F) override {
+    Calls.push_back({"DrawToggle", R, T, On, E, H, M, F});
+    TWin11Painter::DrawToggle(D, C, R, T, On, E, H, M, F);
+  }
+  void DrawCheckBox(int D, TCanvas& C, const TRect& R, const std::string& T, bool On, bool E, bool H, bool M,
+                    TFocusState F) override {
+    Calls.push_back({"DrawCheckBox", R, T, On, E, H, M, F});
+    TWin11Painter::DrawCheckBox(D, C, R, T, On, E, H, M, F);
+  }
+  void DrawHyperlinkButton(int D, TCanvas& C, const TRect& R, const std::string& T, bool E, bool H, bool M,
+                           TKxAlignment A, TFocusState F) override {
+    Calls.push_back({"DrawHyperlinkButton", R, T, false, E, H, M, F});
+    TWin11Painter::DrawHyperlinkButton(D, C, R, T, E, H, M, A, F);
+  }
+  void DrawAppBarButton(int D, TCanvas& C, const TRect& R, TKxGlyph* G, const std::string& T, bool E, bool H,
+                        bool M, TFocusState F) override {
+    Calls.push_back({"DrawAppBarButton", R, T, false, E, H, M, F});
+    TWin11Painter::DrawAppBarButton(D, C, R, G, T, E, H, M, F);
+  }
+  void DrawTextBlock(int D, TCanvas& C, const TRect& R, const std::string& T, std::uint8_t O, bool E,
+                     TFontStyles S, TKxTextStyle TS, TKxAlignment HA, TKxAlignment VA) override {
+    Calls.push_back({"DrawTextBlock", R, T, false, E, false, false, fsUnfocused});
+    TWin11Painter::DrawTextBlock(D, C, R, T, O, E, S, TS, HA, VA);
+  }
+};
+
+// Installs a recording painter for a test's life and puts a plain one back afterwards.
+struct TRecordingScope {
+  TRecordingPainter* P;
+  TRecordingScope() {
+    auto p = std::make_unique<TRecordingPainter>();
+    P = p.get();
+    SetCurrentPainter(std::move(p));
+  }
+  ~TRecordingScope() { SetCurrentPainter(std::make_unique<TWin11Painter>()); }
+};
+
+// Forms in unit tests have no window.
+struct THeadlessForms {
+  THeadlessForms() { SetFormWindowFactory([](TCustomForm&) { return std::unique_ptr<TFormWindow>(); }); }
+  ~THeadlessForms() { SetFormWindowFactory(nullptr); }
+};

@@ -117,6 +117,9 @@ xcb_keycode_t KeycodeOf(xcb_connection_t* Conn, xcb_keysym_t Keysym) {
   return 0;
 }
 
+// Waits until the server has handled everything sent so far.
+void Sync(xcb_connection_t* Conn) { std::free(xcb_get_input_focus_reply(Conn, xcb_get_input_focus(Conn), nullptr)); }
+
 }  // namespace
 
 namespace Keyboard {
@@ -133,8 +136,9 @@ bool ToggleLockKey(TLockKey Key) {
   const xcb_keycode_t code = KeycodeOf(conn, sym);
   if (!code) return false;
   xcb_test_fake_input(conn, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+  Sync(conn);
   xcb_test_fake_input(conn, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-  XConnection::Flush();
+  Sync(conn);
   return true;
 }
 

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 expect_line() {
   local file=$1 n=$2 text=$3 until=$((SECONDS + 5))
   while (($(wc -l <"$file") < n)); do
-    ((SECONDS < until)) || { cat "$file" >&2; fail "no line $n ($text) in $(basename "$file")"; }
+    ((SECONDS < until)) || { cat "$mon" "$ev" >&2; xset q | grep LED >&2; fail "no line $n ($text) in $(basename "$file")"; }
     sleep 0.02
   done
   local line
@@ -29,7 +29,15 @@ if env -u DISPLAY "$PROBE" toggle caps 2>/dev/null; then fail "toggle without di
 session_start none
 PIDS=()
 trap 'kill "${PIDS[@]}" 2>/dev/null || true; session_stop' EXIT
-xmodmap -e "add mod3 = Scroll_Lock"
+# Scroll Lock locks nothing in Xvfb's keymap until it is bound to a modifier. A binding
+# made in the server's first moments can be dropped again, so check that it holds.
+scroll_lock_bound() { xmodmap -pm | grep -q "^mod3 .*Scroll_Lock"; }
+until=$((SECONDS + 10))
+until scroll_lock_bound && sleep 0.5 && scroll_lock_bound; do
+  ((SECONDS < until)) || fail "could not bind Scroll_Lock to mod3"
+  xmodmap -e "add mod3 = Scroll_Lock"
+  sleep 0.2
+done
 
 mon=$SESSION_DIR/monitor.txt ev=$SESSION_DIR/events.txt
 : >"$mon"

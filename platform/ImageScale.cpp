@@ -23,6 +23,8 @@ using TSurface = std::unique_ptr<cairo_surface_t, TSurfaceFree>;
 // Straight-alpha pixels into a premultiplied cairo image surface.
 TSurface ToSurface(const std::uint8_t* Pixels, int Width, int Height) {
   TSurface S(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Width, Height));
+  if (cairo_surface_status(S.get()) != CAIRO_STATUS_SUCCESS)
+    return nullptr;
   cairo_surface_flush(S.get());
   unsigned char* Data = cairo_image_surface_get_data(S.get());
   const int Stride = cairo_image_surface_get_stride(S.get());
@@ -66,6 +68,8 @@ void DrawImageTransformed(const std::uint8_t* Src, int SrcWidth, int SrcHeight, 
     return;
   TSurface Source = ToSurface(Src, SrcWidth, SrcHeight);
   TSurface Dest = ToSurface(Dst, DstWidth, DstHeight);
+  if (!Source || !Dest)
+    return;  // a size cairo cannot hold
   std::unique_ptr<cairo_t, TCairoFree> Cr(cairo_create(Dest.get()));
   cairo_matrix_t Matrix;
   cairo_matrix_init(&Matrix, M.xx, M.yx, M.xy, M.yy, M.x0, M.y0);

@@ -13,5 +13,6 @@ struct TAffine {
 // Pixels are 4 bytes each (blue, green, red, alpha; alpha not premultiplied), rows
 // packed. The source rectangle, mapped by M, is drawn source-over onto Dst with bicubic
 // filtering; beyond its edges the source is mirrored (so edge pixels are not darkened).
+// Nothing is drawn when either picture is larger than cairo can hold (32767 pixels a side).
 void DrawImageTransformed(const std::uint8_t* Src, int SrcWidth, int SrcHeight, std::uint8_t* Dst, int DstWidth,
                           int DstHeight, const TAffine& M);

@@ -5,6 +5,7 @@
 
 #include "imaging/IcoIO.h"
 #include "imaging/KxIcon.h"
+#include "platform/Dpi.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void SetVisibility(TSVGRootVCL& Doc, const char* Id, bool Visible) {
 
 }  // namespace
 
-TDpiQuery TIconCreator::DpiQuery = [] { return 96; };
+TDpiQuery TIconCreator::DpiQuery = PrimaryMonitorPixelsPerInch;
 
 int TIconCreator::PixelsPerInch() const {
   if (FPixelsPerInch > 0) return FPixelsPerInch;

@@ -42,8 +42,8 @@ public:
   static void AddBitmapToIcon(TKxIcon& Icon, const TArgbBitmap& Bitmap, int BitCount);
 
   // Pixels per inch of the primary monitor: a value set here (tests, the theme tool)
-  // wins, else DpiQuery (96 until the program installs the platform's query; 0 or
-  // less there also means 96).
+  // wins, else DpiQuery (the platform's figure: Xft.dpi, else 96; a query that answers
+  // 0 or less also means 96).
   int PixelsPerInch() const;
   void SetPixelsPerInch(int Value) { FPixelsPerInch = Value; }
   // The icon side S for a DPI.

@@ -123,11 +123,12 @@ TEST(IconCreator, IconSizeFollowsTheDpi) {
     EXPECT_EQ(Creator.GetIconPreview(D, false, false, false, 144)->Width(), 24);
   }
   Creator.SetPixelsPerInch(0);
+  TDpiQuery Platform = TIconCreator::DpiQuery;
   TIconCreator::DpiQuery = [] { return 168; };
   EXPECT_EQ(Creator.PixelsPerInch(), 168);
   TIconCreator::DpiQuery = [] { return 0; };
   EXPECT_EQ(Creator.PixelsPerInch(), 96);
-  TIconCreator::DpiQuery = [] { return 96; };
+  TIconCreator::DpiQuery = Platform;
 }
 
 TEST(IconCreator, IcoStreamLayoutAt16Pixels) {

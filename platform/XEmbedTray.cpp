@@ -191,7 +191,7 @@ TXEmbedItem::TXEmbedItem(TTrayIcon& Icon) : FIcon(Icon) {
   const std::string title = TTrayIcon::ApplicationTitle();
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_NAME"),
                       XConnection::Atom("UTF8_STRING"), 8, title.size(), title.data());
-  const char wmClass[] = "glowdock\0Glowdock";
+  const char wmClass[] = "glowdock-tray\0Glowdock";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
                       wmClass);
   FHandler = XConnection::AddEventHandler([this](const xcb_generic_event_t& E) { HandleEvent(E); });

@@ -165,8 +165,8 @@ notify_summaries() {
     "$SESSION_DIR/notify.log"
 }
 
-# XEmbed tray icon windows of the program (class "glowdock"), one id per line.
-xembed_windows() { xdotool search --class '^glowdock$' 2>/dev/null || true; }
+# XEmbed tray icon windows of the program (instance name "glowdock-tray"), one id per line.
+xembed_windows() { xdotool search --classname '^glowdock-tray$' 2>/dev/null || true; }
 # xembed_wait_count N [SECONDS]: true once exactly N such windows exist.
 xembed_wait_count() { _session_wait "${2:-3}" _xembed_count_is "$1"; }
 _xembed_count_is() { (($(xembed_windows | wc -l) == $1)); }

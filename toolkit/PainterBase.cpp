@@ -155,7 +155,8 @@ void TPainter::DrawText(int Dpi, TCanvas& Canvas, const TRect& R, std::string_vi
 
 void TPainter::DrawText2(int Dpi, TCanvas& gr, const TRect& R, std::string_view Text, bool Enabled,
                          TFontStyles Style, int Size, TKxAlignment HAlign, TKxAlignment VAlign) {
-  TPainter* P = CurrentPainter ? CurrentPainter : this;
+  TPainter* Cur = CurrentPainter;
+  TPainter* P = Cur ? Cur : this;
   DrawColoredText(Dpi, gr, R, Text, Enabled ? P->TextBrush.GetColor() : P->DisabledTextBrush.GetColor(), Style,
                   Size, HAlign, VAlign);
 }
@@ -197,7 +198,8 @@ void TPainter::DrawSymbol2(int Dpi, TCanvas& gr, const TRect& R, std::string_vie
   // The glyph's em box, centred; the canvas centres the font's own box within it.
   TGPRectF Box{float(R.Left + RoundHalfEven((R.Width() - E) / 2.0)),
                float(R.Top + RoundHalfEven((R.Height() - E) / 2.0)), float(E), float(E)};
-  TPainter* P = CurrentPainter ? CurrentPainter : this;
+  TPainter* Cur = CurrentPainter;
+  TPainter* P = Cur ? Cur : this;
   P->Brush.SetColor(Color);
   // One glyph: the first character of Text.
   const auto* U = reinterpret_cast<const unsigned char*>(Text.data());

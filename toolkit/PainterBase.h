@@ -187,7 +187,14 @@ protected:
   TFontSpec SymbolFont(int Dpi, int Size) const;
 };
 
-// The one painter of the toolkit (a TWin11Painter, created before any form).
-extern TPainter* CurrentPainter;
-// Replaces CurrentPainter (freeing the previous one); null frees and clears it.
+// The one painter of the toolkit, used like a TPainter pointer. A TWin11Painter is
+// made on first use (before any form paints) and lives until the program ends.
+class TCurrentPainter {
+public:
+  TPainter* Get() const;
+  TPainter* operator->() const { return Get(); }
+  operator TPainter*() const { return Get(); }
+};
+extern const TCurrentPainter CurrentPainter;
+// Replaces the painter (freeing the previous one); null frees it and leaves none.
 void SetCurrentPainter(std::unique_ptr<TPainter> P);

@@ -7,21 +7,19 @@
 #include "toolkit/KxGlyph.h"
 #include "toolkit/KxItemBase.h"
 
-TPainter* CurrentPainter = nullptr;
+const TCurrentPainter CurrentPainter;
 
 namespace {
 
-std::unique_ptr<TPainter>& PainterOwner() {
-  static std::unique_ptr<TPainter> Owner;
-  return Owner;
-}
-
-// The painter exists from program start to program end, before any form.
-struct TWin11PainterUnit {
-  TWin11PainterUnit() { SetCurrentPainter(std::make_unique<TWin11Painter>()); }
-  ~TWin11PainterUnit() { SetCurrentPainter(nullptr); }
+struct TPainterSlot {
+  std::unique_ptr<TPainter> Painter;
+  bool Assigned = false;  // made or set once; a later null stays null
 };
-TWin11PainterUnit Win11PainterUnit;
+
+TPainterSlot& Slot() {
+  static TPainterSlot S;
+  return S;
+}
 
 int TextStyleSize(TKxTextStyle S) {
   switch (S) {
@@ -47,9 +45,19 @@ private:
 
 }  // namespace
 
+TPainter* TCurrentPainter::Get() const {
+  TPainterSlot& S = Slot();
+  if (!S.Assigned) {
+    S.Assigned = true;
+    S.Painter = std::make_unique<TWin11Painter>();
+  }
+  return S.Painter.get();
+}
+
 void SetCurrentPainter(std::unique_ptr<TPainter> P) {
-  PainterOwner() = std::move(P);
-  CurrentPainter = PainterOwner().get();
+  TPainterSlot& S = Slot();
+  S.Assigned = true;
+  S.Painter = std::move(P);
 }
 
 namespace {

@@ -27,7 +27,7 @@ TEST(PainterBase, NewPainterIsLightWithTheSystemAccent) {
   EXPECT_EQ(P.FActiveTextCol, GetAccentTextColor(false));
   EXPECT_EQ(P.FActiveColor, RGBToARGB(P.FActiveCol));
   EXPECT_EQ(P.ActiveBrush.GetColor(), P.FActiveColor);
-  ASSERT_NE(CurrentPainter, nullptr);
+  ASSERT_NE(static_cast<TPainter*>(CurrentPainter), nullptr);
 }
 
 TEST(PainterBase, ColoursFollowTheTheme) {

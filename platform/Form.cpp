@@ -106,10 +106,10 @@ void TCustomForm::SetVisible(bool Value) {
   if (Value) {
     EnsureWindow();
     TControl::SetVisible(true);
+    if (!FActiveControl) SelectNext(nullptr, true, true);
     InvalidateRect(ClientRect());
     Update();
     if (FWindow) FWindow->SetVisible(true);
-    if (!FActiveControl) SelectNext(nullptr, true, true);
     if (OnShow) OnShow(this);
   } else {
     CancelHint();

@@ -105,8 +105,8 @@ void TSysfsPowerSource::Rescan() {
     TSupply s;
     s.IsBattery = type == "Battery";
     if (!s.IsBattery && !IsMainsType(type)) continue;
-    // Batteries of mice, keyboards and phones say "Device"; they do not power the machine.
-    if (s.IsBattery && ReadLine(FRootFd, name, "scope") == "Device") continue;
+    // Supplies of mice, keyboards and phones say "Device"; they do not power the machine.
+    if (ReadLine(FRootFd, name, "scope") == "Device") continue;
     for (int a = 0; a < aCount; ++a)
       s.Fd[a] = openat(FRootFd, (name + "/" + kAttrNames[a]).c_str(), O_RDONLY | O_CLOEXEC);
     FSupplies.push_back(s);
@@ -178,8 +178,9 @@ bool TSysfsPowerSource::GetStatus(TPowerStatus& Status) {
   }
 
   Status = TPowerStatus();
-  // No AC supply listed: a machine that is not running down its battery is on mains.
-  const bool plugged = anyMains ? mainsOnline : !discharging;
+  // A machine without a battery runs on mains whatever its idle ports say; with no AC
+  // supply listed, one that is not running down its battery is on mains too.
+  const bool plugged = batteries == 0 || (anyMains ? mainsOnline : !discharging);
   Status.ACLineStatus = plugged ? TPowerStatus::ACOnline : TPowerStatus::ACOffline;
   if (batteries == 0) {
     Status.BatteryFlag = TPowerStatus::FlagNoBattery;

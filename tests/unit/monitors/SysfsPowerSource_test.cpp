@@ -40,7 +40,7 @@ TEST(TSysfsPowerSource, RecordedTrees) {
       {"not_charging", 1, TPowerStatus::FlagHigh, 80, kUnknown, kUnknown},
       // 50 % of 40 Wh and 90 % of 10 Wh: 58 %; 29 Wh left at 5 W
       {"two_batteries", 0, 0, 58, 20880, 36000},
-      // only a mouse battery: the machine has none and runs on mains
+      // only a mouse battery and an idle USB-C port: the machine has none and runs on mains
       {"no_battery", 1, TPowerStatus::FlagNoBattery, 255, kUnknown, kUnknown},
   };
   for (const auto& c : cases) {

@@ -21,15 +21,11 @@ TReply<T> Reply(T* P) {
   return TReply<T>(P, &std::free);
 }
 
-// XKB requests need this once per connection.
+// XKB requests need this once per connection; asking again is harmless.
 bool UseXkb(xcb_connection_t* Conn) {
-  static xcb_connection_t* ready = nullptr;
-  if (ready == Conn) return true;
   auto r = Reply(xcb_xkb_use_extension_reply(
       Conn, xcb_xkb_use_extension(Conn, XCB_XKB_MAJOR_VERSION, XCB_XKB_MINOR_VERSION), nullptr));
-  if (!r || !r->supported) return false;
-  ready = Conn;
-  return true;
+  return r && r->supported;
 }
 
 class TXkbLockKeySource : public ILockKeySource {

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The gallery under a real X server and window manager, driven by xdotool: pointer and
+# keyboard activation of buttons, switches, check boxes and cards, the theme switch,
+# and what the window shows afterwards.
+set -euo pipefail
+source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
+
+GALLERY=$GLOWDOCK_BUILD/glowdock-gallery
+[[ -x $GALLERY ]] || { echo "missing $GALLERY" >&2; exit 1; }
+
+session_start none
+trap 'kill ${GPID:-} ${OBPID:-} 2>/dev/null || true; session_stop' EXIT
+openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+OBPID=$!
+sleep 0.5
+
+LOG=$SESSION_DIR/gallery.log
+"$GALLERY" >"$LOG" 2>"$SESSION_DIR/gallery.err" &
+GPID=$!
+for _ in $(seq 100); do grep -q '^ready$' "$LOG" && break; sleep 0.1; done
+grep -q '^ready$' "$LOG" || { echo "gallery did not start" >&2; cat "$SESSION_DIR/gallery.err" >&2; exit 1; }
+
+WID=$(xdotool search --sync --onlyvisible --name '^Glowdock gallery$' | head -n1)
+xdotool windowactivate --sync "$WID" 2>/dev/null || true
+# The client area's top-left on the screen (the window manager's frame lies around it).
+WX=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
+WY=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')
+
+fail() { echo "FAIL: $*" >&2; echo "--- log:" >&2; grep -v '^rect ' "$LOG" >&2; exit 1; }
+# Screen point at (DX, DY) inside a control (negative DX/DY count from the right/bottom).
+point() {
+  local n x y w h
+  read -r _ n x y w h < <(grep "^rect $1 " "$LOG") || fail "no control $1"
+  local dx=${2:-$((w / 2))} dy=${3:-$((h / 2))}
+  echo "$((WX + x + dx)) $((WY + y + dy))"
+}
+click() {  # click CONTROL BUTTON [DX DY]
+  local p
+  p=$(point "$1" "${3:-}" "${4:-}")
+  xdotool mousemove $p click "$2"
+  sleep 0.15
+}
+count() { grep -cx "$1" "$LOG" || true; }
+expect_count() {  # expect_count LINE N
+  local n=0
+  for _ in $(seq 30); do
+    n=$(count "$1")
+    [[ $n == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "expected $2 x '$1', got $n"
+}
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
+
+import -window "$WID" "$SESSION_DIR/before.png"
+
+# Pointer: a left click on a push button; a right click toggles a switch.
+click btnStandard 1
+expect_count "btnStandard clicked" 1
+click tsOff 3 20
+expect_count "tsOff on" 1
+
+# Pressed inside, released outside: a push button does not click.
+xdotool mousemove $(point btnAccent) mousedown 1
+sleep 0.1
+xdotool mousemove $(point btnAccent 400 15) mouseup 1
+sleep 0.2
+[[ $(count "btnAccent clicked") == 0 ]] || fail "release outside clicked the button"
+
+# Keyboard: Space toggles, Enter does not; Tab moves on to the check box.
+click tsOn 1 20  # focus (and toggle off)
+expect_count "tsOn off" 1
+xdotool key Return
+xdotool key space
+expect_count "tsOn on" 1
+xdotool key Tab space
+expect_count "cbUnchecked checked" 1
+xdotool key Return
+sleep 0.2
+[[ $(count "cbUnchecked unchecked") == 0 ]] || fail "Enter toggled a check box"
+
+# Enter clicks a focused button; a held Space activates once, at release.
+click btnStandard 1
+expect_count "btnStandard clicked" 2
+xdotool key Return
+expect_count "btnStandard clicked" 3
+xdotool keydown space
+sleep 1.2
+xdotool keyup space
+expect_count "btnStandard clicked" 4
+
+# A card header toggles its card.
+click expClosed 1 60 20
+expect_count "expClosed expanded" 1
+
+# The theme switch repaints the window dark.
+bg_before=$(pixel "$SESSION_DIR/before.png" 5 590)
+click tsDark 1 20
+expect_count "theme dark" 1
+sleep 0.3
+import -window "$WID" "$SESSION_DIR/after.png"
+bg_after=$(pixel "$SESSION_DIR/after.png" 5 590)
+[[ $bg_before == "srgb(243,243,243)" ]] || fail "light background is $bg_before"
+[[ $bg_after == "srgb(32,32,32)" ]] || fail "dark background is $bg_after"
+# The switch that was turned on by the right click shows the accent now.
+read -r sx sy < <(point tsOff 27 18)
+on_px=$(pixel "$SESSION_DIR/after.png" $((sx - WX)) $((sy - WY)))
+[[ $on_px != "srgb(32,32,32)" ]] || fail "tsOff does not look on ($on_px)"
+
+if [[ -n ${GLOWDOCK_SCREENSHOTS:-} ]]; then
+  cp "$SESSION_DIR/before.png" "$GLOWDOCK_SCREENSHOTS/gallery-light.png"
+  cp "$SESSION_DIR/after.png" "$GLOWDOCK_SCREENSHOTS/gallery-dark.png"
+fi
+echo "gallery e2e ok"

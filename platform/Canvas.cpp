@@ -264,6 +264,9 @@ struct TCanvasImpl {
   };
   std::vector<TViewport> Viewports;
   std::map<std::pair<std::string, TFontStyles>, double> CellRatio;  // em / (ascent + descent)
+  PangoFontDescription* LastDesc = nullptr;
+  TFontStyles LastStyle = 0;
+  std::string LastText;
 
   explicit TCanvasImpl(cairo_surface_t* S, bool Own) : Surface(S), Owned(Own) {
     if (!Own) cairo_surface_reference(S);
@@ -283,6 +286,9 @@ struct TCanvasImpl {
     cairo_font_options_destroy(Fo);
     pango_cairo_context_set_resolution(Context, 96);
     Layout = pango_layout_new(Context);
+    pango_layout_set_wrap(Layout, PANGO_WRAP_WORD);
+    LastDesc = nullptr;
+    LastText.clear();
     Modes = {};
     Saved.clear();
     Viewports.clear();
@@ -407,7 +413,16 @@ struct TCanvasImpl {
     }
     double Em = Font.Size;
     if (Font.CellHeight) Em = Font.Size * CellToEm(Family, Font.Style);
-    pango_layout_set_font_description(Layout, FontDescription(Family, Em, Font.Style));
+    PangoFontDescription* Desc = FontDescription(Family, Em, Font.Style);
+    pango_layout_set_width(Layout, -1);
+    pango_layout_set_ellipsize(Layout, PANGO_ELLIPSIZE_NONE);
+    pango_layout_set_single_paragraph_mode(Layout, FALSE);
+    // Measuring and then drawing the same text lays it out once.
+    if (Desc == LastDesc && Font.Style == LastStyle && Str == LastText) return Str;
+    LastDesc = Desc;
+    LastStyle = Font.Style;
+    LastText = Str;
+    pango_layout_set_font_description(Layout, Desc);
     PangoAttrList* Attrs = nullptr;
     if (Font.Style & (fsUnderline | fsStrikeOut)) {
       Attrs = pango_attr_list_new();
@@ -416,11 +431,6 @@ struct TCanvasImpl {
     }
     pango_layout_set_attributes(Layout, Attrs);
     if (Attrs) pango_attr_list_unref(Attrs);
-    pango_layout_set_width(Layout, -1);
-    pango_layout_set_wrap(Layout, PANGO_WRAP_WORD);
-    pango_layout_set_ellipsize(Layout, PANGO_ELLIPSIZE_NONE);
-    pango_layout_set_alignment(Layout, PANGO_ALIGN_LEFT);
-    pango_layout_set_single_paragraph_mode(Layout, FALSE);
     pango_layout_set_text(Layout, Str.data(), int(Str.size()));
     return Str;
   }

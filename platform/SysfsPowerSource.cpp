@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -58,8 +59,11 @@ struct linux_dirent64 {
 
 }  // namespace
 
-TSysfsPowerSource::TSysfsPowerSource(std::string Root) : FRoot(std::move(Root)) {
-  FRootFd = open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+TSysfsPowerSource::TSysfsPowerSource(std::string Root) : FRoot(std::move(Root)) { OpenRoot(); }
+
+bool TSysfsPowerSource::OpenRoot() {
+  if (FRootFd < 0) FRootFd = open(FRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return FRootFd >= 0;
 }
 
 TSysfsPowerSource::~TSysfsPowerSource() {
@@ -76,7 +80,7 @@ void TSysfsPowerSource::CloseAll() {
 
 // An order-independent hash of the folder's entry names, listed without allocating.
 bool TSysfsPowerSource::ListSignature(unsigned long long& Signature) {
-  if (FRootFd < 0 || lseek(FRootFd, 0, SEEK_SET) < 0) return false;
+  if (lseek(FRootFd, 0, SEEK_SET) < 0) return false;
   alignas(linux_dirent64) char buf[4096];
   Signature = 0;
   for (;;) {
@@ -95,8 +99,12 @@ bool TSysfsPowerSource::ListSignature(unsigned long long& Signature) {
 
 void TSysfsPowerSource::Rescan() {
   CloseAll();
-  DIR* dir = fdopendir(dup(FRootFd));
-  if (!dir) return;
+  const int fd = dup(FRootFd);
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (!dir) {
+    if (fd >= 0) close(fd);
+    return;
+  }
   rewinddir(dir);  // the duplicate shares the listing's offset
   while (dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
@@ -115,6 +123,14 @@ void TSysfsPowerSource::Rescan() {
 }
 
 bool TSysfsPowerSource::GetStatus(TPowerStatus& Status) {
+  if (!OpenRoot()) {
+    // A kernel without the power-supply class knows of no battery: the machine is on mains.
+    if (errno != ENOENT) return false;
+    Status = TPowerStatus();
+    Status.ACLineStatus = TPowerStatus::ACOnline;
+    Status.BatteryFlag = TPowerStatus::FlagNoBattery;
+    return true;
+  }
   unsigned long long sig = 0;
   if (!ListSignature(sig)) return false;
   if (!FScanned || sig != FSignature) {
@@ -142,7 +158,10 @@ bool TSysfsPowerSource::GetStatus(TPowerStatus& Status) {
     if (ReadNumber(s.Fd[aPresent], v) && v == 0) continue;
     char buf[64];
     std::string_view status;
-    if (!ReadAttr(s.Fd[aStatus], buf, status)) continue;  // gone with its device
+    if (!ReadAttr(s.Fd[aStatus], buf, status)) {
+      FScanned = false;  // its device went away: list the folder afresh next time
+      continue;
+    }
     if (status == "Charging") charging = true;
     if (status == "Discharging") discharging = true;
 

@@ -26,6 +26,7 @@ private:
     int Fd[aCount];
   };
 
+  bool OpenRoot();
   bool ListSignature(unsigned long long& Signature);
   void Rescan();
   void CloseAll();

@@ -94,8 +94,13 @@ TEST(TSysfsPowerSource, FollowsChangedValuesAndSupplies) {
   fs::remove_all(root);
 }
 
-TEST(TSysfsPowerSource, MissingFolderIsAFailedQuery) {
-  TSysfsPowerSource source("/nonexistent/power_supply");
+TEST(TSysfsPowerSource, MissingFolderMeansNoBatteryUnreadableOneIsAFailure) {
   TPowerStatus s;
-  EXPECT_FALSE(source.GetStatus(s));
+  TSysfsPowerSource missing("/nonexistent/power_supply");
+  ASSERT_TRUE(missing.GetStatus(s));
+  EXPECT_EQ(s.ACLineStatus, TPowerStatus::ACOnline);
+  EXPECT_EQ(s.BatteryFlag, TPowerStatus::FlagNoBattery);
+
+  TSysfsPowerSource notAFolder(kTrees / "discharging/AC/online");
+  EXPECT_FALSE(notAFolder.GetStatus(s));
 }

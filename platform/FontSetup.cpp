@@ -1,6 +1,7 @@
 #include "platform/FontSetup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 #include <mutex>
 #include <thread>
@@ -47,7 +48,7 @@ std::once_flag& ConfigOnce() {
 
 // Loads the configuration and the font caches and resolves the theme text's families once.
 void WarmUp() {
-  EnsureFontSetup();
+  std::call_once(ConfigOnce(), InstallConfig);
   FcPattern* Pattern = FcNameParse(reinterpret_cast<const FcChar8*>("Segoe UI,Nimbus Sans Narrow,sans-serif"));
   if (!Pattern) return;
   FcConfigSubstitute(nullptr, Pattern, FcMatchPattern);
@@ -59,7 +60,16 @@ void WarmUp() {
 
 }  // namespace
 
-void EnsureFontSetup() { std::call_once(ConfigOnce(), InstallConfig); }
+void EnsureFontSetup() {
+  std::call_once(ConfigOnce(), InstallConfig);
+  // Text is drawn through the thread's default Pango font map, which may have been
+  // made (by other text of the program) before the configuration was in place: the
+  // next one is made afresh and so takes the configuration. Maps in use stay valid.
+  static thread_local bool Fresh = false;
+  if (Fresh) return;
+  Fresh = true;
+  pango_cairo_font_map_set_default(nullptr);
+}
 
 void StartFontWarmUp() {
   if (Started()) return;

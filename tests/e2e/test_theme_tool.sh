@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# glowdock-theme as a theme author uses it: checks, contact sheets, previews, icon export,
+# and the shipped themes beside the program. Needs no display.
+set -euo pipefail
+src=${GLOWDOCK_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
+build=${GLOWDOCK_BUILD:-$src/build}
+tool=$build/glowdock-theme
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+svg() { printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">%s</svg>' "$1"; }
+
+# 1. Every shipped theme is beside the program, with previews, and checks clean.
+[[ -d "$build/Themes/Battery/Simple" ]] || fail "the default battery theme Simple is not shipped"
+[[ -d "$build/Themes/Toggle/Simple" ]] || fail "the default lock-key theme Simple is not shipped"
+for t in "$build"/Themes/Battery/* "$build"/Themes/Toggle/*; do
+  out=$("$tool" check "$t") || fail "check $t: $out"
+  [[ $out == *OK ]] || fail "check $t: $out"
+done
+"$tool" check "$build/Themes/Battery/Bar" | grep -q 'id "barH" <rect>' || fail "barH not reported"
+"$tool" check "$build/Themes/Battery/Gauge" | grep -q 'id "barV" <rect>' || fail "barV not reported"
+"$tool" check "$build/Themes/Toggle/Keys" | grep -q 'scroll.svg: Scroll Lock gets an icon of its own' \
+  || fail "separate scroll icon not reported"
+
+# 2. Problems are named, and the status says so.
+b=$work/Battery
+mkdir -p "$b/Broken" "$b/Empty" "$b/Wide" "$b/NoNormal"
+svg '<rect' > "$b/Broken/normal.svg"
+: > "$b/Empty/normal.svg"
+svg '<g id="barH"/><text id="percent">1</text>' | iconv -f UTF-8 -t UTF-16 > "$b/Wide/normal.svg"
+printf '#ffffff=#000000\n#1=#2=#3\n' > "$b/Wide/dark"
+svg '' > "$b/NoNormal/charging.svg"
+expect_problem() {  # folder, text expected in the report
+  local out
+  if out=$("$tool" check "$1" --kind battery); then fail "check $1 passed: $out"; fi
+  [[ $out == *"$2"* ]] || fail "check $1 does not say '$2': $out"
+}
+expect_problem "$b/Broken" "normal.svg: malformed SVG"
+expect_problem "$b/Broken" "Glowdock shows the built-in theme instead"
+expect_problem "$b/Empty" "normal.svg: the file is empty"
+expect_problem "$b/NoNormal" "normal.svg: missing (required)"
+expect_problem "$b/Wide" 'dark: line 2 "#1=#2=#3" is ignored'
+expect_problem "$b/Wide" '"barH" is a <g>, not a <rect>: ignored'
+expect_problem "$b/Wide" "preview_dark.png: missing"
+out=$("$tool" check "$b/Wide" || true)
+[[ $out == *"normal.svg: UTF-16 little-endian"* ]] || fail "UTF-16 file not read: $out"
+if "$tool" sheet "$b/Broken" "$work/x.png" 2>/dev/null; then fail "sheet of a broken theme succeeded"; fi
+if "$tool" check 2>/dev/null; then fail "no folder accepted"; fi
+
+# 3. Contact sheet and previews are PNG pictures.
+"$tool" sheet "$build/Themes/Battery/Simple" "$work/sheet.png" >/dev/null
+[[ $(head -c 8 "$work/sheet.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "sheet is no PNG"
+"$tool" previews "$src/Themes/Toggle/Keys" --out "$work/prev" >/dev/null
+[[ -s "$work/prev/preview_dark.png" && -s "$work/prev/preview_light.png" ]] || fail "previews missing"
+cmp -s "$work/prev/preview_dark.png" "$build/Themes/Toggle/Keys/preview_dark.png" \
+  || fail "shipped preview differs from the artwork"
+
+# 4. Exported icons have the exact ICO layout: 16 px at 96 DPI (1150 bytes), 24 px at 144.
+"$tool" export builtin:battery "$work/b.ico" --percent 42 >/dev/null
+[[ $(stat -c %s "$work/b.ico") == 1150 ]] || fail "96 DPI icon is not 1150 bytes"
+[[ $(head -c 8 "$work/b.ico" | od -An -tx1 | tr -d ' \n') == 0000010001001010 ]] || fail "bad ICO header"
+"$tool" export "$build/Themes/Toggle/Keys" "$work/n.ico" --icon num --keys num --dpi 144 --dark >/dev/null
+[[ $(stat -c %s "$work/n.ico") == $((6 + 16 + 40 + 4 * 24 * 24 + 4 * 24)) ]] || fail "144 DPI icon size"
+if "$tool" export "$build/Themes/Toggle/Simple" "$work/x.ico" --icon num 2>/dev/null; then
+  fail "export of a missing num document succeeded"
+fi
+echo "theme tool: all checks passed"

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/CanvasCairo.h"
+#include "platform/FontSetup.h"
 #include "platform/Fonts.h"
 #include "platform/PngCodec.h"
 
@@ -275,6 +276,7 @@ struct TCanvasImpl {
   ~TCanvasImpl() { Done(); }
 
   void Init() {
+    EnsureFontSetup();  // the process's font configuration precedes the first Pango context
     Cr = cairo_create(Surface);
     cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_EVEN_ODD);
     Context = pango_cairo_create_context(Cr);

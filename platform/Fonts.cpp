@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include "platform/FontSetup.h"
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -34,6 +36,7 @@ std::map<std::string, bool>& InstalledCache() {
 }
 
 bool QueryInstalled(const std::string& Family) {
+  EnsureFontSetup();
   FcPattern* Pat = FcPatternCreate();
   FcPatternAddString(Pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
   FcObjectSet* Os = FcObjectSetBuild(FC_FAMILY, nullptr);
@@ -46,6 +49,7 @@ bool QueryInstalled(const std::string& Family) {
 }
 
 std::string QueryMatch(const std::string& Family) {
+  EnsureFontSetup();
   FcPattern* Pat = FcPatternCreate();
   FcPatternAddString(Pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(Family.c_str()));
   FcConfigSubstitute(nullptr, Pat, FcMatchPattern);

@@ -181,6 +181,7 @@ std::uint32_t WallpaperAverageColor(const TArgbPixels& Image) {
   // Nothing but near-black and near-white: the centre cell of the picture scaled to 3 x 3
   // (an area average), then its saturation doubled.
   const int w = Image.Width, h = Image.Height;
+  if (w <= 0 || h <= 0 || Image.Pixels.size() < std::size_t(w) * std::size_t(h)) return OpaqueBlack;
   const int x0 = w / 3, x1 = std::min(w, std::max(x0 + 1, 2 * w / 3));
   const int y0 = h / 3, y1 = std::min(h, std::max(y0 + 1, 2 * h / 3));
   double a = 0, r = 0, g = 0, b = 0;

@@ -186,6 +186,9 @@ TEST(KxColorUtils, WallpaperAverage) {
   EXPECT_EQ(WallpaperAverageColor(dark), Argb(14, 0, 0));
   // Pictures smaller than 3 x 3 still have a centre.
   EXPECT_EQ(WallpaperAverageColor({1, 1, {Argb(8, 0, 0)}}), Argb(14, 0, 0));
+  // Sizes that do not match the pixels are not read past.
+  EXPECT_EQ(WallpaperAverageColor({5, 5, {Argb(8, 0, 0)}}), black);
+  EXPECT_EQ(WallpaperAverageColor({0, 0, {}}), black);
 }
 
 TEST_F(KxColorUtilsDesktop, BackdropColor) {

@@ -14,6 +14,9 @@ openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
 OBPID=$!
 sleep 0.5
 
+# The desktop's DPI comes from the resource database.
+echo "Xft.dpi: 120" | xrdb -merge
+
 LOG=$SESSION_DIR/gallery.log
 "$GALLERY" >"$LOG" 2>"$SESSION_DIR/gallery.err" &
 GPID=$!
@@ -53,6 +56,13 @@ expect_count() {  # expect_count LINE N
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
 import -window "$WID" "$SESSION_DIR/before.png"
+
+# Monitors, work area and DPI as the platform reads them; a DPI change is noticed.
+grep -qx "screen dpi 120" "$LOG" || fail "Xft.dpi not read"
+grep -q "^monitor 0 .*bounds 0 0 1280 800 work 0 0 1280 800 primary$" "$LOG" || fail "monitor not read"
+echo "Xft.dpi: 144" | xrdb -merge
+for _ in $(seq 30); do grep -qx "screen changed dpi 144" "$LOG" && break; sleep 0.1; done
+grep -qx "screen changed dpi 144" "$LOG" || fail "DPI change not noticed"
 
 # Pointer: a left click on a push button; a right click toggles a switch.
 click btnStandard 1

@@ -14,6 +14,7 @@
 #include "platform/HintWindow.h"
 #include "platform/MainLoop.h"
 #include "platform/PngCodec.h"
+#include "platform/Screen.h"
 #include "toolkit/KxHint.h"
 #include "tools/gallery/GalleryForm.h"
 
@@ -86,6 +87,13 @@ int main(int argc, char** argv) {
     std::printf("rect %s %d %d %d %d\n", it.Control->Name().c_str(), o.X, o.Y, it.Control->Width(),
                 it.Control->Height());
   }
+  // What the platform reports of the screen.
+  std::printf("screen dpi %d\n", Screen::PixelsPerInch());
+  for (const TMonitor& m : Screen::Monitors())
+    std::printf("monitor %d %s bounds %d %d %d %d work %d %d %d %d%s\n", m.MonitorNum, m.Name.c_str(),
+                m.BoundsRect.Left, m.BoundsRect.Top, m.BoundsRect.Width(), m.BoundsRect.Height(), m.WorkareaRect.Left,
+                m.WorkareaRect.Top, m.WorkareaRect.Width(), m.WorkareaRect.Height(), m.Primary ? " primary" : "");
+  Screen::AddChangeHandler([] { std::printf("screen changed dpi %d\n", Screen::PixelsPerInch()); });
   std::printf("ready\n");
   MainLoop::Run();
   return 0;

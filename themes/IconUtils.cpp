@@ -69,20 +69,22 @@ std::unique_ptr<TArgbBitmap> TIconCreator::RenderBatteryBitmap(const ISVGRoot& S
     BarV.SetY({Y0.Value + (H0.Value - H1.Value), Y0.DimType});
   }
 
+  // The theme's geometry comes back whether or not the render succeeds.
+  auto Restore = [&] {
+    if (BarH) BarH.SetWidth(W0);
+    if (BarV) {
+      BarV.SetHeight(H0);
+      BarV.SetY(Y0);
+    }
+  };
   std::unique_ptr<TArgbBitmap> Bitmap;
   try {
     Bitmap = RenderDocument(Doc, Width, Height);
   } catch (...) {
-    // The theme's geometry must survive a failed render too.
-    if (BarH) BarH.SetWidth(W0);
-    if (BarV) BarV.SetHeight(H0), BarV.SetY(Y0);
+    Restore();
     throw;
   }
-  if (BarH) BarH.SetWidth(W0);
-  if (BarV) {
-    BarV.SetHeight(H0);
-    BarV.SetY(Y0);
-  }
+  Restore();
   return Bitmap;
 }
 

@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -40,7 +42,9 @@ struct TShared {
   std::int32_t KeyboardId = -1;
   std::uint8_t XkbBase = 0;
   std::uint8_t XInputOpcode = 0;
-  bool Touch = false;
+  bool Touch = false;      // touch events selected (XInput 2.2)
+  bool XiPointer = false;  // buttons and motion come through XInput 2 (core ones are ignored)
+  std::map<std::uint16_t, bool> PenDevices;  // source device -> is a pen (stylus or eraser)
 };
 
 TShared& Shared() {
@@ -91,8 +95,26 @@ void SetUp(xcb_connection_t* C) {
     if (v && (v->major_version > 2 || (v->major_version == 2 && v->minor_version >= 2))) {
       s.XInputOpcode = xi->major_opcode;
       s.Touch = true;
+      s.XiPointer = true;
     }
   }
+}
+
+// A pen is a source device named as a stylus, pen or eraser (the names tablet drivers give).
+bool IsPen(xcb_connection_t* C, std::uint16_t Device) {
+  TShared& s = Shared();
+  if (auto it = s.PenDevices.find(Device); it != s.PenDevices.end()) return it->second;
+  bool pen = false;
+  if (auto r = Reply(xcb_input_xi_query_device_reply(C, xcb_input_xi_query_device(C, Device), nullptr))) {
+    for (auto it = xcb_input_xi_query_device_infos_iterator(r.get()); it.rem; xcb_input_xi_device_info_next(&it)) {
+      std::string name(xcb_input_xi_device_info_name(it.data), it.data->name_len);
+      for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      pen = pen || name.find("stylus") != std::string::npos || name.find("eraser") != std::string::npos ||
+            name.find(" pen") != std::string::npos;
+    }
+  }
+  s.PenDevices.emplace(Device, pen);
+  return pen;
 }
 
 TShiftState ShiftOf(std::uint16_t State) {
@@ -148,7 +170,8 @@ public:
         std::uint32_t Mask;
       } sel{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
             XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN | XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE |
-                XCB_INPUT_XI_EVENT_MASK_TOUCH_END};
+                XCB_INPUT_XI_EVENT_MASK_TOUCH_END | XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS |
+                XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_MOTION};
       xcb_input_xi_select_events(C, FWindow, 1, &sel.Head);
     }
     Shared().Windows[FWindow] = this;
@@ -313,25 +336,14 @@ public:
       }
       case XCB_BUTTON_PRESS:
       case XCB_BUTTON_RELEASE: {
+        if (Shared().XiPointer) break;
         const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(E);
-        const TPoint p{e.event_x, e.event_y};
-        const TShiftState shift = ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle);
-        if (e.detail >= 4 && e.detail <= 5) {
-          if (Type == XCB_BUTTON_PRESS) FForm.DispatchMouseWheel(shift, e.detail == 4 ? 120 : -120, p);
-          break;
-        }
-        TMouseButton b;
-        if (e.detail == 1) b = TMouseButton::mbLeft;
-        else if (e.detail == 2) b = TMouseButton::mbMiddle;
-        else if (e.detail == 3) b = TMouseButton::mbRight;
-        else break;
-        if (Type == XCB_BUTTON_PRESS)
-          FForm.DispatchMouseDown(b, shift, p);
-        else
-          FForm.DispatchMouseUp(b, shift, p);
+        Button(Type == XCB_BUTTON_PRESS, e.detail, ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle),
+               {e.event_x, e.event_y}, false);
         break;
       }
       case XCB_MOTION_NOTIFY: {
+        if (Shared().XiPointer) break;
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(E);
         FForm.DispatchMouseMove(ShiftOf(e.state), {e.event_x, e.event_y});
         break;
@@ -389,6 +401,42 @@ public:
       }
       default: break;
     }
+  }
+
+  // One button press or release; a pen's tip (button 1) is a pointer contact.
+  void Button(bool Press, std::uint32_t Detail, TShiftState Shift, TPoint P, bool Pen) {
+    if (Detail >= 4 && Detail <= 5) {
+      if (Press) FForm.DispatchMouseWheel(Shift, Detail == 4 ? 120 : -120, P);
+      return;
+    }
+    if (Pen && Detail == 1) {
+      FPenDown = Press;
+      FForm.DispatchPointer(Press ? TPointerMessage::pmDown : TPointerMessage::pmUp, TPointerType::ptPen, P);
+      return;
+    }
+    TMouseButton b;
+    if (Detail == 1) b = TMouseButton::mbLeft;
+    else if (Detail == 2) b = TMouseButton::mbMiddle;
+    else if (Detail == 3) b = TMouseButton::mbRight;
+    else return;
+    if (Press)
+      FForm.DispatchMouseDown(b, Shift, P);
+    else
+      FForm.DispatchMouseUp(b, Shift, P);
+  }
+
+  void HandlePointer(std::uint16_t EventType, const xcb_input_button_press_event_t& E) {
+    const TPoint p{E.event_x >> 16, E.event_y >> 16};
+    TShiftState shift = ShiftOf(static_cast<std::uint16_t>(E.mods.effective)) & ~(ssLeft | ssRight | ssMiddle);
+    const bool pen = IsPen(FConn, E.sourceid);
+    if (EventType == XCB_INPUT_MOTION) {
+      if (pen && FPenDown)
+        FForm.DispatchPointer(TPointerMessage::pmUpdate, TPointerType::ptPen, p);
+      else
+        FForm.DispatchMouseMove(shift, p);
+      return;
+    }
+    Button(EventType == XCB_INPUT_BUTTON_PRESS, E.detail, shift, p, pen);
   }
 
   void HandleTouch(std::uint16_t EventType, const xcb_input_touch_begin_event_t& E) {
@@ -477,6 +525,7 @@ private:
   TRect FExpose;
   bool FAbove = false;
   std::uint32_t FTouchId = 0;
+  bool FPenDown = false;
   std::vector<std::uint8_t> FScratch;
 };
 
@@ -512,6 +561,12 @@ void HandleEvent(const xcb_generic_event_t& E) {
   if (type == XCB_GE_GENERIC && s.Touch) {
     const auto& g = reinterpret_cast<const xcb_ge_generic_event_t&>(E);
     if (g.extension != s.XInputOpcode) return;
+    if (g.event_type == XCB_INPUT_BUTTON_PRESS || g.event_type == XCB_INPUT_BUTTON_RELEASE ||
+        g.event_type == XCB_INPUT_MOTION) {
+      const auto& b = reinterpret_cast<const xcb_input_button_press_event_t&>(E);
+      if (auto it = s.Windows.find(b.event); it != s.Windows.end()) it->second->HandlePointer(g.event_type, b);
+      return;
+    }
     if (g.event_type != XCB_INPUT_TOUCH_BEGIN && g.event_type != XCB_INPUT_TOUCH_UPDATE &&
         g.event_type != XCB_INPUT_TOUCH_END)
       return;

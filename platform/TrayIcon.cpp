@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/HintWindow.h"
 #include "platform/MainLoop.h"
 #include "platform/Notifications.h"
 #include "platform/StatusNotifierItem.h"
@@ -197,11 +198,16 @@ void TTrayIcon::SetTooltipHandlers(std::function<void(const std::string& Text, T
 }
 
 bool TTrayIcon::ShowTooltip(const std::string& Text, TPoint At) {
-  if (!gShowTooltip) return false;
-  gShowTooltip(Text, At);
+  if (gShowTooltip)
+    gShowTooltip(Text, At);
+  else
+    ShowHintAt(At, Text);
   return true;
 }
 
 void TTrayIcon::HideTooltip() {
-  if (gHideTooltip) gHideTooltip();
+  if (gHideTooltip)
+    gHideTooltip();
+  else
+    HideHint();
 }

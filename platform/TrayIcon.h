@@ -69,8 +69,9 @@ public:
   // Pixels per inch of the desktop; icon sizes offered to hosts scale with it (default 96).
   static void SetScreenDpi(int Dpi);
   static int ScreenDpi();
-  // The XEmbed tray has no tooltips of its own: the application shows Hint at a screen
-  // point on hover and hides it when the pointer leaves.
+  // The XEmbed tray has no tooltips of its own: Hint is shown at the pointer on hover and
+  // hidden when the pointer leaves, by these handlers, or without them in the process's
+  // hint window (platform/HintWindow.h; install its class to style it).
   static void SetTooltipHandlers(std::function<void(const std::string& Text, TPoint At)> Show,
                                  std::function<void()> Hide);
 
@@ -83,7 +84,7 @@ public:
   // Called by the backends when a button is released on the icon; OnMouseUp runs from
   // the main loop right after, unless the icon is freed before.
   void MouseUp(TMouseButton Button, int X, int Y);
-  // The tooltip handlers, for the backends; ShowTooltip is false without a handler.
+  // The tooltip handlers, for the backends; ShowTooltip tells whether a tooltip shows.
   static bool ShowTooltip(const std::string& Text, TPoint At);
   static void HideTooltip();
 

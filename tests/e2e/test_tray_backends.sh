@@ -94,6 +94,17 @@ expect_out "mouseup a left $((X + ax + 11)) $((Y + ay + 11))"
 xdotool mousemove $((X + ax + 11)) $((Y + ay + 11)) click 3
 expect_out "mouseup a right $((X + ax + 11)) $((Y + ay + 11))"
 
+# Hovering shows the hint in a tooltip window; leaving hides it.
+send "hint a Caps Lock: Off\nNum Lock: On"
+xdotool mousemove $((X + ax + 10)) $((Y + ay + 10))
+sleep 0.1
+xdotool mousemove $((X + ax + 12)) $((Y + ay + 12))
+tooltip_shown() { xdotool search --onlyvisible --name '^Caps Lock: Off' >/dev/null 2>&1; }
+tooltip_hidden() { ! tooltip_shown; }
+session_wait_for 3 tooltip_shown || fail "no tooltip on hover"
+xdotool mousemove 600 400
+session_wait_for 2 tooltip_hidden || fail "tooltip stays after the pointer left"
+
 send color a 2040c0
 session_wait_for 3 square_of 2040c0 >/dev/null || fail "new picture not painted"
 

@@ -29,8 +29,8 @@ if env -u DISPLAY "$PROBE" toggle caps 2>/dev/null; then fail "toggle without di
 session_start none
 PIDS=()
 trap 'kill "${PIDS[@]}" 2>/dev/null || true; session_stop' EXIT
-# Scroll Lock locks nothing in Xvfb's keymap until it is bound to a modifier. A binding
-# made in the server's first moments can be dropped again, so check that it holds.
+# Scroll Lock locks nothing in Xvfb's keymap until it is bound to a modifier. A server
+# that resets when its last client leaves drops the binding, so check that it holds.
 scroll_lock_bound() { xmodmap -pm | grep -q "^mod3 .*Scroll_Lock"; }
 until=$((SECONDS + 10))
 until scroll_lock_bound && sleep 0.5 && scroll_lock_bound; do

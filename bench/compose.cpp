@@ -1,12 +1,11 @@
 // Compose = write the state into the theme document, render it, build the ICO stream.
-// Counters: allocations per compose (global operator new is counted here) and, for the
-// soak run, resident memory before and after 10,000 composes.
+// Counters: heap allocations per compose (every malloc of the process, libraries
+// included) and, for the soak run, resident memory before and after 10,000 composes.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
 #include "themes/IconUtils.h"
 #include "themes/Theme.h"
@@ -15,17 +14,38 @@ namespace {
 std::atomic<long> Allocations{0};
 }
 
-// The replacements below pair malloc with free on purpose; the compiler cannot see that
-// every new of the program goes through them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Every heap allocation of the process, the libraries' C code included, goes through
+// malloc and its relatives; they are counted here and handed on to the C library.
+extern "C" {
+void* __libc_malloc(std::size_t);
+void* __libc_calloc(std::size_t, std::size_t);
+void* __libc_realloc(void*, std::size_t);
+void* __libc_memalign(std::size_t, std::size_t);
+void __libc_free(void*);
 
-void* operator new(std::size_t N) {
+void* malloc(std::size_t N) {
   Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* P = std::malloc(N ? N : 1)) return P;
-  throw std::bad_alloc();
+  return __libc_malloc(N);
 }
-void operator delete(void* P) noexcept { std::free(P); }
-void operator delete(void* P, std::size_t) noexcept { std::free(P); }
+void* calloc(std::size_t N, std::size_t Size) {
+  Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_calloc(N, Size);
+}
+void* realloc(void* P, std::size_t N) {
+  if (!P) Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(P, N);
+}
+void* memalign(std::size_t Align, std::size_t N) {
+  Allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_memalign(Align, N);
+}
+void* aligned_alloc(std::size_t Align, std::size_t N) { return memalign(Align, N); }
+int posix_memalign(void** P, std::size_t Align, std::size_t N) {
+  *P = memalign(Align, N);
+  return *P ? 0 : 12;  // ENOMEM
+}
+void free(void* P) { __libc_free(P); }
+}
 
 namespace {
 

@@ -47,9 +47,10 @@ struct TShared {
   std::map<std::uint16_t, bool> PenDevices;  // source device -> is a pen (stylus or eraser)
 };
 
+// Never destroyed: windows that static objects own (the hint window) go after it at exit.
 TShared& Shared() {
-  static TShared s;
-  return s;
+  static TShared* s = new TShared;
+  return *s;
 }
 
 void HandleEvent(const xcb_generic_event_t& E);

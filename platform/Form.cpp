@@ -29,6 +29,9 @@ TRect Union(const TRect& A, const TRect& B) {
           std::max(A.Bottom, B.Bottom)};
 }
 
+// The innermost form in ShowModal.
+TCustomForm* gModalForm = nullptr;
+
 TRect Offset(const TRect& R, int DX, int DY) { return {R.Left + DX, R.Top + DY, R.Right + DX, R.Bottom + DY}; }
 
 unsigned ButtonBit(TMouseButton B) {
@@ -168,6 +171,36 @@ void TCustomForm::Release() {
   MainLoop::Post([alive] {
     if (auto p = alive.lock(); p && *p) delete *p;
   });
+}
+
+int TCustomForm::ShowModal() {
+  std::weak_ptr<TCustomForm*> alive = FAlive;
+  TCustomForm* outer = gModalForm;
+  gModalForm = this;
+  FModal = true;
+  FModalResult = mrNone;
+  Show();
+  BringToFront();
+  while (FModalResult == mrNone && Visible()) {
+    MainLoop::Iterate(true);
+    if (auto p = alive.lock(); !p || !*p) {  // freed while modal
+      gModalForm = outer;
+      return mrCancel;
+    }
+  }
+  gModalForm = outer;
+  FModal = false;
+  if (FModalResult == mrNone) FModalResult = mrCancel;
+  if (Visible()) Hide();
+  return FModalResult;
+}
+
+void TCustomForm::SetModalResult(int Value) { FModalResult = Value; }
+
+bool TCustomForm::AcceptsInput() {
+  if (!gModalForm || gModalForm == this) return true;
+  gModalForm->BringToFront();
+  return false;
 }
 
 void TCustomForm::SetCaption(const std::string& Value) {
@@ -372,6 +405,7 @@ void TCustomForm::UpdateCursor() {
 }
 
 void TCustomForm::DispatchMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) {
+  if (!AcceptsInput()) return;
   CancelHint();
   FMousePos = P;
   TControl* target = FCaptureControl ? FCaptureControl : ControlAt(P);
@@ -426,6 +460,7 @@ void TCustomForm::DispatchMouseLeave() {
 }
 
 void TCustomForm::DispatchMouseWheel(TShiftState Shift, int WheelDelta, TPoint P) {
+  if (!AcceptsInput()) return;
   CancelHint();
   TControl* c = FCaptureControl ? FCaptureControl : ControlAt(P);
   const TPoint screen = ClientToScreen(P);
@@ -434,6 +469,7 @@ void TCustomForm::DispatchMouseWheel(TShiftState Shift, int WheelDelta, TPoint P
 }
 
 void TCustomForm::DispatchPointer(TPointerMessage::TKind Kind, TPointerType Type, TPoint P) {
+  if (Kind == TPointerMessage::pmDown && !AcceptsInput()) return;
   CancelHint();
   TControl* target = FCaptureControl ? FCaptureControl : ControlAt(P);
   if (Kind == TPointerMessage::pmDown) {
@@ -453,6 +489,7 @@ void TCustomForm::DispatchPointer(TPointerMessage::TKind Kind, TPointerType Type
 // ---- keyboard ----
 
 void TCustomForm::DispatchKeyDown(std::uint16_t Key, TShiftState Shift) {
+  if (!AcceptsInput()) return;
   CancelHint();
   if (Key == VK_TAB && !(Shift & (ssCtrl | ssAlt))) {
     SelectNext(FActiveControl, !(Shift & ssShift), true);
@@ -468,6 +505,7 @@ void TCustomForm::DispatchKeyUp(std::uint16_t Key, TShiftState Shift) {
 }
 
 void TCustomForm::DispatchKeyPress(char32_t Key) {
+  if (!AcceptsInput()) return;
   if (Key == U'\t') return;
   TWinControl* target = FActiveControl && FActiveControl->EnabledInTree() ? FActiveControl : this;
   target->KeyPress(Key);

@@ -27,6 +27,7 @@ enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
@@ -76,6 +77,12 @@ public:
   void Close();
   // Frees the form after the current event (forms that own themselves, such as popups).
   void Release();
+  // Shows the form and runs the loop until ModalResult is set or the form closes; other
+  // forms take no pointer or key input meanwhile. A form closed without a result gives
+  // mrCancel.
+  int ShowModal();
+  int ModalResult() const { return FModalResult; }
+  void SetModalResult(int Value);
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value);
@@ -152,6 +159,8 @@ protected:
 
 private:
   TControl* ControlAt(TPoint P);
+  // False while another form is modal (its input is dropped).
+  bool AcceptsInput();
   void UpdateEntered(TPoint P, bool Inside);
   void PaintControl(TCanvas& Canvas, TControl* C, const TRect& Clip);
   void EnsureWindow();
@@ -169,6 +178,8 @@ private:
   TWindowState FWindowState = TWindowState::wsNormal;
   bool FActive = false;
   bool FConfiguring = false;
+  int FModalResult = mrNone;
+  bool FModal = false;
 
   TWinControl* FActiveControl = nullptr;
   TControl* FCaptureControl = nullptr;

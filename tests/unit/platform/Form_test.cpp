@@ -8,6 +8,7 @@
 #include "platform/Controls.h"
 #include "platform/Form.h"
 #include "platform/Input.h"
+#include "platform/MainLoop.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
 
@@ -273,6 +274,31 @@ TEST_F(FormTest, CursorFollowsTheControlUnderThePointer) {
   EXPECT_EQ(Cursor, crHandPoint);
   Form->DispatchMouseMove(0, {100, 100});
   EXPECT_EQ(Cursor, crDefault);
+}
+
+TEST_F(FormTest, ShowModalRunsUntilAResultAndBlocksOtherForms) {
+  auto* a = Probe(Form.get(), "a", Bounds(0, 0, 50, 50));
+  Form->Show();
+  TCustomForm dialog;
+  auto* ok = Probe(&dialog, "ok", Bounds(0, 0, 50, 50));
+  Take();
+  MainLoop::Post([&] {
+    Form->DispatchMouseDown(TMouseButton::mbLeft, 0, {5, 5});  // dropped: the dialog is modal
+    Form->DispatchKeyDown('X', 0);
+    dialog.DispatchMouseDown(TMouseButton::mbLeft, 0, {5, 5});
+    dialog.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog.ShowModal(), mrOk);
+  EXPECT_FALSE(dialog.Visible());
+  EXPECT_EQ(Take(), (std::vector<std::string>{"ok focus", "ok down0 5,5"}));
+  // Closed without a result: cancel; afterwards the first form takes input again.
+  MainLoop::Post([&] { dialog.Close(); });
+  EXPECT_EQ(dialog.ShowModal(), mrCancel);
+  Take();
+  Form->DispatchMouseDown(TMouseButton::mbLeft, 0, {5, 5});
+  EXPECT_EQ(Take().back(), "a down0 5,5");
+  (void)a;
+  (void)ok;
 }
 
 TEST(Input, KeysymsMapToVirtualKeys) {

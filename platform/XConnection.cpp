@@ -24,9 +24,14 @@ int gNextId = 1;
 xcb_generic_event_t* gPending = nullptr;  // taken from xcb's queue by Prepare
 
 void Dispatch(xcb_generic_event_t* Event) {
-  // Handlers may add or remove handlers: walk a copy.
+  // Handlers may add or remove handlers: walk a copy, and skip those removed meanwhile
+  // (their owners may be gone).
   auto handlers = gHandlers;
-  for (auto& [id, h] : handlers) h(*Event);
+  for (auto& [id, h] : handlers) {
+    bool registered = false;
+    for (const auto& entry : gHandlers) registered = registered || entry.first == id;
+    if (registered) h(*Event);
+  }
 }
 
 void Drain() {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/MainLoop.h"
 #include "platform/TrayIcon.h"
 #include "platform/XConnection.h"
 
@@ -54,9 +55,13 @@ xcb_window_t QueryManager() {
   return owner;
 }
 
+// Watchers drop and make icon windows, whose own event handlers are in the middle of
+// being offered this same event: let them run after it.
 void NotifyWatchers() {
-  auto watchers = gWatchers;
-  for (auto& w : watchers) w();
+  MainLoop::Post([] {
+    auto watchers = gWatchers;
+    for (auto& w : watchers) w();
+  });
 }
 
 void TrackManager(const xcb_generic_event_t& Event) {

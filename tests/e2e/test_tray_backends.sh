@@ -71,6 +71,17 @@ session_wait_for 10 sni_watcher_present || fail "watcher did not come back"
 session_wait_for 1 sni_registered glowdock-b || fail "not registered again within a second of the panel's return"
 sni_registered glowdock-a && fail "hidden item came back"
 [[ "$(sni_tooltip glowdock-b)" == Glowdock ]] || fail "tooltip after restart"
+
+# A program that sees no watcher (its own bus) docks into the panel's XEmbed tray, which
+# offers a 32-bit visual: the icon window takes it.
+kill "$DEMO"
+read -r lonely lonely_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ') || true
+DBUS_SESSION_BUS_ADDRESS=$lonely start_demo
+send show a
+xembed_wait_count 1 || fail "not docked into the panel through XEmbed"
+xwininfo -id "$(xembed_windows)" | grep -q 'Depth: 32' || fail "the panel's 32-bit visual not used"
+session_wait_for 3 square_of $RED >/dev/null || fail "no crisp 22-pixel icon in the panel's XEmbed tray"
+kill "$lonely_pid"
 session_stop
 trap - EXIT
 

@@ -30,6 +30,8 @@ svg '<rect' > "$b/Broken/normal.svg"
 svg '<g id="barH"/><text id="percent">1</text>' | iconv -f UTF-8 -t UTF-16 > "$b/Wide/normal.svg"
 printf '#ffffff=#000000\n#1=#2=#3\n' > "$b/Wide/dark"
 svg '' > "$b/NoNormal/charging.svg"
+mkdir -p "$b/Linked"
+svg '<image href="face.png" width="16" height="16"/>' > "$b/Linked/normal.svg"
 expect_problem() {  # folder, text expected in the report
   local out
   if out=$("$tool" check "$1" --kind battery); then fail "check $1 passed: $out"; fi
@@ -42,6 +44,7 @@ expect_problem "$b/NoNormal" "normal.svg: missing (required)"
 expect_problem "$b/Wide" 'dark: line 2 "#1=#2=#3" is ignored'
 expect_problem "$b/Wide" '"barH" is a <g>, not a <rect>: ignored'
 expect_problem "$b/Wide" "preview_dark.png: missing"
+expect_problem "$b/Linked" 'refers to "face.png", which Glowdock does not load'
 out=$("$tool" check "$b/Wide" || true)
 [[ $out == *"normal.svg: UTF-16 little-endian"* ]] || fail "UTF-16 file not read: $out"
 if "$tool" sheet "$b/Broken" "$work/x.png" 2>/dev/null; then fail "sheet of a broken theme succeeded"; fi

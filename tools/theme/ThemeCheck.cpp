@@ -71,6 +71,14 @@ void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R) {
   if (Text.find("#ffffff") == std::string::npos)
     Facts += "; no \"#ffffff\", so the light variant takes no accent colour";
   R.Notes.push_back(Facts);
+  // Documents are drawn from memory with no base folder: nothing outside them is loaded.
+  for (std::size_t Pos = Text.find("href="); Pos != std::string::npos; Pos = Text.find("href=", Pos + 5)) {
+    std::size_t Start = Pos + 6, End = Text.find(Text[Pos + 5], Start);
+    if (End == std::string::npos) break;
+    std::string Ref = Text.substr(Start, End - Start);
+    if (!Ref.starts_with("#") && !Ref.starts_with("data:"))
+      R.Problems.push_back(Name + ": refers to \"" + Ref + "\", which Glowdock does not load (embed it as data:)");
+  }
 
   bool Any = false;
   auto Check = [&](const TIdRule& Rule) {

@@ -124,6 +124,9 @@ session_panel_restart
 xembed_wait_count 2 || fail "not docked in the new tray"
 session_wait_for 3 square_of 2040c0 >/dev/null || fail "nothing painted in the new tray"
 
+send hide b
+xembed_wait_count 1 || fail "hidden icon still docked"
+
 # A watcher arrives: the icons leave the XEmbed tray for it.
 /usr/bin/python3 "$src/tests/e2e/fakes/sni_watcher.py" >"$SESSION_DIR/watcher.out" 2>&1 &
 SESSION_PIDS+=($!)

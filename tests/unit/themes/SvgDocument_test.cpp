@@ -1,10 +1,14 @@
 #include "platform/SvgDocument.h"
 
+#include "platform/PngCodec.h"
+
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -175,6 +179,36 @@ TEST(SvgDocument, TheDocumentsOwnSizeApplies) {
   EXPECT_EQ(AlphaAt(Wide, 32, 8, 8), 255);
   EXPECT_EQ(AlphaAt(Wide, 32, 23, 8), 255);
   EXPECT_EQ(AlphaAt(Wide, 32, 24, 8), 0);
+}
+
+// Theme documents come from folders anyone may hand out: they draw nothing from outside.
+TEST(SvgDocument, LoadsNoOutsideFiles) {
+  std::string File = (std::filesystem::temp_directory_path() / "glowdock-red.png").string();
+  TPngImage Red;
+  Red.Width = Red.Height = 4;
+  Red.Rgba.assign(4 * 4 * 4, 255);
+  std::vector<std::uint8_t> Bytes;
+  ASSERT_TRUE(EncodePng(Red, Bytes));
+  std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+  for (std::string Ref : {File, "file://" + File, std::string("glowdock-red.png")}) {
+    TSVGRootVCL Doc;
+    Doc.Parse(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><image href=")" + Ref +
+              R"(" width="16" height="16"/></svg>)");
+    std::vector<std::uint32_t> Px(16 * 16);
+    Doc.Render(Px.data(), 16, 16, 64);
+    EXPECT_EQ(Px[8 * 16 + 8], 0u) << Ref;
+  }
+  std::filesystem::remove(File);
+
+  // The same picture inside the document is drawn: the test would see a loaded file.
+  gchar* Base64 = g_base64_encode(Bytes.data(), Bytes.size());
+  TSVGRootVCL Doc;
+  Doc.Parse(std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><image href="data:image/png;base64,)") +
+            Base64 + R"(" width="16" height="16"/></svg>)");
+  g_free(Base64);
+  std::vector<std::uint32_t> Px(16 * 16);
+  Doc.Render(Px.data(), 16, 16, 64);
+  EXPECT_EQ(Px[8 * 16 + 8], 0xFFFFFFFFu);
 }
 
 }  // namespace

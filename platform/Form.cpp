@@ -421,11 +421,12 @@ void TCustomForm::DispatchMouseDown(TMouseButton Button, TShiftState Shift, TPoi
   FLastDownPos = P;
   FLastDownTime = now;
   FDispatchTarget = target;
+  const std::weak_ptr<TCustomForm*> alive = FAlive;
   if (dbl && Button == TMouseButton::mbLeft) target->DblClick();
-  if (FDispatchTarget != target) return;
+  if (alive.expired() || FDispatchTarget != target) return;  // the handler freed the form or the control
   const TPoint l = target->FormToClient(P);
   target->MouseDown(Button, Shift | FButtons | (dbl ? ssDouble : 0), l.X, l.Y);
-  FDispatchTarget = nullptr;
+  if (!alive.expired()) FDispatchTarget = nullptr;
 }
 
 void TCustomForm::DispatchMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) {
@@ -434,12 +435,14 @@ void TCustomForm::DispatchMouseUp(TMouseButton Button, TShiftState Shift, TPoint
   FButtons &= ~ButtonBit(Button);
   if (!FButtons) FCaptureControl = nullptr;
   if (target) {
+    const std::weak_ptr<TCustomForm*> alive = FAlive;
     FDispatchTarget = target;
     const TPoint l = target->FormToClient(P);
     target->MouseUp(Button, Shift | FButtons, l.X, l.Y);
+    if (alive.expired()) return;  // a click handler freed the form
     FDispatchTarget = nullptr;
   }
-  UpdateEntered(P, FMouseInside || ClientRect().Contains(P));
+  UpdateEntered(P, ClientRect().Contains(P));
 }
 
 void TCustomForm::DispatchMouseMove(TShiftState Shift, TPoint P) {

@@ -179,6 +179,18 @@ TEST_F(FormTest, DestroyingControlsMidDispatchIsSafe) {
   Form->DispatchKeyDown(VK_SPACE, 0);
 }
 
+TEST_F(FormTest, AClickHandlerMayFreeTheForm) {
+  // A plain windowed control raises OnMouseUp; its handler frees the whole form.
+  auto* a = Form->Adopt(std::make_unique<TWinControl>());
+  a->SetBounds(0, 0, 50, 50);
+  a->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) { Form.reset(); };
+  Form->Show();
+  TCustomForm* f = Form.get();
+  f->DispatchMouseDown(TMouseButton::mbLeft, 0, {5, 5});
+  f->DispatchMouseUp(TMouseButton::mbLeft, 0, {5, 5});  // must not touch the freed form
+  EXPECT_EQ(Form, nullptr);
+}
+
 TEST_F(FormTest, SecondPressInPlaceIsADoubleClick) {
   auto* a = Probe(Form.get(), "a", Bounds(0, 0, 50, 50));
   int dbl = 0;

@@ -720,6 +720,16 @@ void TCanvas::DrawText(const TFontSpec& Font, std::string_view Text, const TRect
   if (Format.HAlign == TTextHAlign::Right) X = R.Right - std::ceil(S.Width);
   if (Format.VAlign == TTextVAlign::Center) Y = R.Top + std::floor((R.Height() - S.Height) / 2);
   if (Format.VAlign == TTextVAlign::Bottom) Y = R.Bottom - std::ceil(S.Height);
+  // A lone substituted symbol that must be turned goes the glyph's way.
+  gunichar First = g_utf8_get_char_validated(Text.data(), gssize(Text.size()));
+  if (SymbolFontNeedsSubstitute(Font.Family) && First < 0x110000 &&
+      g_utf8_next_char(Text.data()) == Text.data() + Text.size() && SubstituteSymbol(First).QuarterTurns) {
+    Save();
+    IntersectClip(R);
+    DrawGlyph(Font, First, MakeRectF(float(X), float(Y), S.Width, S.Height), Color);
+    Restore();
+    return;
+  }
   cairo_t* Cr = FImpl->Cr;
   cairo_save(Cr);
   FImpl->OriginMatrix();

@@ -100,6 +100,12 @@ TEST(Fonts, MissingSymbolFontDrawsTheSubstituteGlyph) {
   Bat.DrawGlyph({"Segoe MDL2 Assets", 32}, 0xEBA0, MakeRectF(0, 0, 48, 48), 0xFF000000);
   TRect B = InkBounds(Bat);
   EXPECT_GT(B.Width(), B.Height());
+  TCanvas Gdi(48, 48);  // also when drawn as text into a rectangle
+  TTextFormat Fmt;
+  Fmt.HAlign = TTextHAlign::Center;
+  Fmt.VAlign = TTextVAlign::Center;
+  Gdi.DrawText({"Segoe MDL2 Assets", 32}, "\xEE\xAE\xA0", Rect(0, 0, 48, 48), 0xFF000000, Fmt);
+  EXPECT_EQ(InkBounds(Gdi), B);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ expect_problem "$b/Broken" "normal.svg: malformed SVG"
 expect_problem "$b/Broken" "Glowdock shows the built-in theme instead"
 expect_problem "$b/Empty" "normal.svg: the file is empty"
 expect_problem "$b/NoNormal" "normal.svg: missing (required)"
+out=$("$tool" check "$b/NoNormal/" || true)  # the kind from the parent folder's name
+[[ $out == *"battery theme \"NoNormal\""* ]] || fail "kind not guessed from Battery/: $out"
 expect_problem "$b/Wide" 'dark: line 2 "#1=#2=#3" is ignored'
 expect_problem "$b/Wide" '"barH" is a <g>, not a <rect>: ignored'
 expect_problem "$b/Wide" "preview_dark.png: missing"

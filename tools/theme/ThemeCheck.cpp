@@ -134,8 +134,9 @@ bool GuessThemeKind(const std::string& Folder, TThemeKind& Kind) {
   fs::path P(Folder);
   if (Exists(P / "normal.svg")) return Kind = TThemeKind::tkBattery, true;
   if (Exists(P / "main.svg")) return Kind = TThemeKind::tkToggle, true;
-  std::string Parent = fs::absolute(P).lexically_normal().parent_path().filename().string();
-  if (Parent.empty()) Parent = fs::absolute(P).lexically_normal().parent_path().parent_path().filename().string();
+  fs::path Full = fs::absolute(P).lexically_normal();
+  if (Full.filename().empty()) Full = Full.parent_path();  // "Name/"
+  std::string Parent = Full.parent_path().filename().string();
   if (Parent == "Battery") return Kind = TThemeKind::tkBattery, true;
   if (Parent == "Toggle") return Kind = TThemeKind::tkToggle, true;
   return false;

@@ -151,6 +151,22 @@ TEST_F(Win11PainterTest, EmptyListViewDrawsOnlyItsBorder) {
   EXPECT_FALSE(InkBounds(S, Rect(94, 0, 100, 200)).IsEmpty());
 }
 
+TEST_F(Win11PainterTest, GridViewWrapsRowsAndSurvivesANarrowArea) {
+  TKxItems Items;
+  for (int I = 0; I < 5; ++I) Items.push_back(std::make_unique<TKxItemBase>(""));
+  // Two 40-wide columns with gaps of 4 fit in 100 pixels; the fifth item starts row three.
+  TCanvas Cv(100, 200);
+  P->DrawGridView(96, Cv, Rect(0, 0, 100, 200), 40, 40, 4, Items, 4, -1, 0, true, false, false, false, false, true,
+                  fsUnfocused);
+  // The selected item's ring: the box (4, 92, 40, 40) inset by 3, under a 2-pixel pen.
+  EXPECT_EQ(InkBounds(Cv), Rect(6, 94, 43, 131));
+  // Narrower than one column: no division by the column count.
+  TCanvas Narrow(30, 200);
+  P->DrawGridView(96, Narrow, Rect(0, 0, 30, 200), 40, 40, 4, Items, -1, -1, 0, true, false, false, false, false,
+                  true, fsUnfocused);
+  EXPECT_TRUE(InkBounds(Narrow).IsEmpty());  // nothing selected, no captions, no indicator
+}
+
 TEST_F(Win11PainterTest, SystemButtonsOnGlass) {
   // The hovered close button keeps its white glyph on glass.
   TCanvas Close(46, 32);

@@ -112,9 +112,12 @@ private:
 
 namespace {
 std::uint64_t gShownCounter = 0;
-}
+std::uint64_t gIconCounter = 0;
+}  // namespace
 
-TTrayIcon::TTrayIcon(std::string Name) : FName(std::move(Name)) { TTrayHost::Get().Add(this); }
+TTrayIcon::TTrayIcon(std::string Name) : FName(std::move(Name)), FSerial(++gIconCounter) {
+  TTrayHost::Get().Add(this);
+}
 
 TTrayIcon::~TTrayIcon() {
   FItem.reset();
@@ -160,9 +163,10 @@ TTrayPixmap TTrayIcon::PixmapForSize(int Size) const {
 std::string TTrayIcon::EffectiveHint() const { return FHint.empty() ? gTitle : FHint; }
 
 void TTrayIcon::MouseUp(TMouseButton Button, int X, int Y) {
-  // Handlers may hide or free the icon, which ends the item delivering this: run later.
-  MainLoop::Post([this, Button, X, Y] {
-    if (TTrayHost::Get().Alive(this) && OnMouseUp) OnMouseUp(this, Button, 0, X, Y);
+  // Handlers may hide or free the icon, which ends the item delivering this: run later,
+  // and only if this very icon still exists (not another one made at its address).
+  MainLoop::Post([this, serial = FSerial, Button, X, Y] {
+    if (TTrayHost::Get().Alive(this) && FSerial == serial && OnMouseUp) OnMouseUp(this, Button, 0, X, Y);
   });
 }
 

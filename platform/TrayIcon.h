@@ -91,6 +91,7 @@ public:
 private:
   friend class TTrayHost;
   std::string FName;
+  std::uint64_t FSerial;  // tells icons apart that live at the same address in turn
   std::vector<TTrayPixmap> FImages;
   TTrayRenderer FRender;
   std::string FHint;

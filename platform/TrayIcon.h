@@ -46,8 +46,8 @@ public:
   void SetHint(const std::string& Value);
 
   // Balloon: ShowBalloonHint sends BalloonHint as a desktop notification (summary only,
-  // from the application title, 10 s); nothing happens when it is empty or when no
-  // notification server runs.
+  // from the application title, 10 s); nothing happens when it is empty, while the icon
+  // is hidden, or when no notification server runs.
   const std::string& BalloonHint() const { return FBalloonHint; }
   void SetBalloonHint(const std::string& Value) { FBalloonHint = Value; }
   void ShowBalloonHint();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "imaging/BitmapUtils.h"
 #include "imaging/KxIcon.h"
 
 namespace {
@@ -372,4 +373,33 @@ TEST(IcoWriter, AShortWriteIsReported) {
   Ico.InsertNewImage(16, 16, 32);
   TShortStream S(100);
   EXPECT_FALSE(TIcoIO().SaveToStream(Ico, S));
+}
+
+TEST(IcoReader, ManyHugeWellPackedEntriesStayWithinTheBudget) {
+  // 20 distinct 1024-wide PNG entries of a few KB each would unpack to 80 MB; the
+  // reader stops taking entries once 16 full-size pictures' worth is loaded.
+  TPngImage Png;
+  std::vector<std::vector<std::uint8_t>> Entries;
+  for (int i = 0; i < 20; ++i) {
+    TArgbBitmap Blank(1024, 1024 - i);
+    Png = TPngImage{};
+    BitmapToPng(Blank, Png);
+    Entries.emplace_back();
+    ASSERT_TRUE(EncodePng(Png, Entries.back()));
+  }
+  std::vector<std::uint8_t> B;
+  PutU16(B, 0);
+  PutU16(B, 1);
+  PutU16(B, unsigned(Entries.size()));
+  std::uint32_t At = std::uint32_t(6 + 16 * Entries.size());
+  for (const auto& E : Entries) {
+    B.insert(B.end(), {0, 0, 0, 0, 1, 0, 32, 0});
+    PutU32(B, std::uint32_t(E.size()));
+    PutU32(B, At);
+    At += std::uint32_t(E.size());
+  }
+  for (const auto& E : Entries) B.insert(B.end(), E.begin(), E.end());
+  TKxIcon Ico;
+  ASSERT_TRUE(Load(B, Ico));
+  EXPECT_EQ(Ico.ImageCount(), 16);
 }

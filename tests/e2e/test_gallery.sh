@@ -103,6 +103,18 @@ expect_count "btnStandard clicked" 4
 click expClosed 1 60 20
 expect_count "expClosed expanded" 1
 
+# Resting on a control with a hint shows the toolkit's hint window; moving on hides it.
+windows() { xdotool search --onlyvisible --class glowdock 2>/dev/null | wc -l; }
+xdotool mousemove $(point lblNote 5 5)
+sleep 0.3
+[[ $(windows) == 1 ]] || fail "a hint is showing already"
+xdotool mousemove $(point btnStandard 10 10)
+for _ in $(seq 30); do [[ $(windows) == 2 ]] && break; sleep 0.1; done
+[[ $(windows) == 2 ]] || fail "no hint window after resting on the button"
+xdotool mousemove $(point lblNote 5 5)
+sleep 0.3
+[[ $(windows) == 1 ]] || fail "the hint window stayed"
+
 # The theme switch repaints the window dark.
 bg_before=$(pixel "$SESSION_DIR/before.png" 5 590)
 click tsDark 1 20

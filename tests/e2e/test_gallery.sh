@@ -76,6 +76,11 @@ sleep 0.1
 xdotool mousemove $(point btnAccent 400 15) mouseup 1
 sleep 0.2
 [[ $(count "btnAccent clicked") == 0 ]] || fail "release outside clicked the button"
+# ... while a check box acts on that release: it still reaches the pressed control.
+xdotool mousemove $(point cbChecked 10 10) mousedown 1
+sleep 0.1
+xdotool mousemove $(point cbChecked 10 300) mouseup 1
+expect_count "cbChecked unchecked" 1
 
 # Keyboard: Space toggles, Enter does not; Tab moves on to the check box.
 click tsOn 1 20  # focus (and toggle off)

@@ -14,6 +14,7 @@
 #include "platform/FontSetup.h"
 #include "platform/Fonts.h"
 #include "platform/PngCodec.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -37,24 +38,6 @@ std::uint32_t Premultiply(TARGB C) {
   std::uint32_t A = C >> 24;
   auto Ch = [&](int Shift) { return (((C >> Shift) & 0xFF) * A + 127) / 255; };
   return (A << 24) | (Ch(16) << 16) | (Ch(8) << 8) | Ch(0);
-}
-
-void AppendUtf8(std::string& S, char32_t C) {
-  if (C < 0x80) {
-    S += char(C);
-  } else if (C < 0x800) {
-    S += char(0xC0 | (C >> 6));
-    S += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    S += char(0xE0 | (C >> 12));
-    S += char(0x80 | ((C >> 6) & 0x3F));
-    S += char(0x80 | (C & 0x3F));
-  } else {
-    S += char(0xF0 | (C >> 18));
-    S += char(0x80 | ((C >> 12) & 0x3F));
-    S += char(0x80 | ((C >> 6) & 0x3F));
-    S += char(0x80 | (C & 0x3F));
-  }
 }
 
 // Replaces Windows symbol code points by their substitutes; unmapped ones vanish.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/FileSystem.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -26,51 +27,7 @@ std::string Trim(const std::string& S) {
   return S.substr(b, e - b);
 }
 
-void AppendUtf8(std::string& Out, char32_t C) {
-  if (C < 0x80) {
-    Out += static_cast<char>(C);
-  } else if (C < 0x800) {
-    Out += static_cast<char>(0xC0 | (C >> 6));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Out += static_cast<char>(0xE0 | (C >> 12));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  } else {
-    Out += static_cast<char>(0xF0 | (C >> 18));
-    Out += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-    Out += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-    Out += static_cast<char>(0x80 | (C & 0x3F));
-  }
-}
-
 constexpr char32_t Replacement = 0xFFFD;
-
-std::string DecodeUtf16(const std::uint8_t* P, std::size_t Size, bool BigEndian) {
-  std::string out;
-  out.reserve(Size / 2);
-  auto unit = [&](std::size_t i) -> char32_t {
-    return BigEndian ? char32_t(P[i] << 8 | P[i + 1]) : char32_t(P[i + 1] << 8 | P[i]);
-  };
-  // A trailing odd byte is not a character and is dropped.
-  const std::size_t n = Size & ~std::size_t(1);
-  for (std::size_t i = 0; i < n; i += 2) {
-    char32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 2 < n) {
-      const char32_t low = unit(i + 2);
-      if (low >= 0xDC00 && low <= 0xDFFF) {
-        c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-        i += 2;
-      } else {
-        c = Replacement;
-      }
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = Replacement;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
 
 // Next code point of UTF-8 text; a malformed byte yields the replacement character.
 char32_t NextCodePoint(const std::string& S, std::size_t& I) {
@@ -132,20 +89,23 @@ TMemIniFile::TMemIniFile(const std::string& FileName, TTextEncoding Encoding) : 
 std::string TMemIniFile::DecodeText(const std::vector<std::uint8_t>& Bytes, TTextEncoding& Encoding) {
   const std::uint8_t* p = Bytes.data();
   const std::size_t n = Bytes.size();
+  const auto Tail = [&](std::size_t From) {
+    return std::string_view(reinterpret_cast<const char*>(p) + From, n - From);
+  };
   if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
     Encoding = TTextEncoding::teUTF8;
     return std::string(p + 3, p + n);
   }
   if (n >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
     Encoding = TTextEncoding::teUTF16LE;
-    return DecodeUtf16(p + 2, n - 2, false);
+    return DecodeUtf16(Tail(2), false);
   }
   if (n >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
     Encoding = TTextEncoding::teUTF16BE;
-    return DecodeUtf16(p + 2, n - 2, true);
+    return DecodeUtf16(Tail(2), true);
   }
   if (Encoding == TTextEncoding::teUTF8) return std::string(p, p + n);
-  return DecodeUtf16(p, n, Encoding == TTextEncoding::teUTF16BE);
+  return DecodeUtf16(Tail(0), Encoding == TTextEncoding::teUTF16BE);
 }
 
 void TMemIniFile::SetStrings(const std::vector<std::string>& Lines) {

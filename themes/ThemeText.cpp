@@ -3,50 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/TextEncoding.h"
+
 namespace {
-
-void AppendUtf8(std::string& Out, char32_t C) {
-  if (C < 0x80) {
-    Out += char(C);
-  } else if (C < 0x800) {
-    Out += char(0xC0 | (C >> 6));
-    Out += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    Out += char(0xE0 | (C >> 12));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  } else {
-    Out += char(0xF0 | (C >> 18));
-    Out += char(0x80 | ((C >> 12) & 0x3F));
-    Out += char(0x80 | ((C >> 6) & 0x3F));
-    Out += char(0x80 | (C & 0x3F));
-  }
-}
-
-std::string FromUtf16(std::string_view B, bool BigEndian) {
-  std::string Out;
-  Out.reserve(B.size() / 2);
-  auto Unit = [&](std::size_t I) -> char16_t {
-    auto Hi = std::uint8_t(B[I + (BigEndian ? 0 : 1)]), Lo = std::uint8_t(B[I + (BigEndian ? 1 : 0)]);
-    return char16_t((Hi << 8) | Lo);
-  };
-  for (std::size_t I = 0; I + 1 < B.size(); I += 2) {
-    char32_t C = Unit(I);
-    if (C >= 0xD800 && C < 0xDC00 && I + 3 < B.size()) {
-      char32_t L = Unit(I + 2);
-      if (L >= 0xDC00 && L < 0xE000) {
-        C = 0x10000 + ((C - 0xD800) << 10) + (L - 0xDC00);
-        I += 2;
-      } else {
-        C = 0xFFFD;
-      }
-    } else if (C >= 0xD800 && C < 0xE000) {
-      C = 0xFFFD;
-    }
-    AppendUtf8(Out, C);
-  }
-  return Out;
-}
 
 bool IsValidUtf8(std::string_view S) {
   for (std::size_t I = 0; I < S.size();) {
@@ -64,8 +23,8 @@ bool IsValidUtf8(std::string_view S) {
 
 std::string DecodeThemeText(std::string_view B) {
   if (B.starts_with("\xEF\xBB\xBF")) return std::string(B.substr(3));
-  if (B.starts_with("\xFF\xFE")) return FromUtf16(B.substr(2), false);
-  if (B.starts_with("\xFE\xFF")) return FromUtf16(B.substr(2), true);
+  if (B.starts_with("\xFF\xFE")) return DecodeUtf16(B.substr(2), false);
+  if (B.starts_with("\xFE\xFF")) return DecodeUtf16(B.substr(2), true);
   if (IsValidUtf8(B)) return std::string(B);
   std::string Out;
   for (char C : B) AppendUtf8(Out, std::uint8_t(C));

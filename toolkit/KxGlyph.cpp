@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/Fonts.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -23,26 +24,6 @@ bool SameText(const char* A, const std::string& B) {
     if (std::tolower(static_cast<unsigned char>(A[I])) != std::tolower(static_cast<unsigned char>(B[I])))
       return false;
   return A[I] == 0 && I == B.size();
-}
-
-std::string Utf8(char32_t C) {
-  std::string S;
-  if (C < 0x80) {
-    S += char(C);
-  } else if (C < 0x800) {
-    S += char(0xC0 | (C >> 6));
-    S += char(0x80 | (C & 0x3F));
-  } else if (C < 0x10000) {
-    S += char(0xE0 | (C >> 12));
-    S += char(0x80 | ((C >> 6) & 0x3F));
-    S += char(0x80 | (C & 0x3F));
-  } else {
-    S += char(0xF0 | (C >> 18));
-    S += char(0x80 | ((C >> 12) & 0x3F));
-    S += char(0x80 | ((C >> 6) & 0x3F));
-    S += char(0x80 | (C & 0x3F));
-  }
-  return S;
 }
 
 }  // namespace

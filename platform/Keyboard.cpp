@@ -1,25 +1,15 @@
 #include "platform/Keyboard.h"
 
-// xkb.h names a field "explicit", a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "platform/XConnection.h"
+#include "platform/XcbReply.h"
+#include "platform/XcbXkb.h"
 
 namespace {
-
-template <class T>
-using TReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-TReply<T> Reply(T* P) {
-  return TReply<T>(P, &std::free);
-}
 
 // XKB requests need this once per connection; asking again is harmless.
 bool UseXkb(xcb_connection_t* Conn) {

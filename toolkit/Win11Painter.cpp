@@ -86,6 +86,44 @@ struct TTheme {
   }
 };
 
+// The framed field of buttons, combo boxes and time pickers: a rounded frame inset by calc(Inset) - pw / 2,
+// its outline, and the elevation line unless pressed (dark: at the top edge, light: calc(BottomInset) above
+// the bottom). Leaves the pen as the outline pen.
+void DrawFieldFrame(TPainter& P, const TTheme& T, TCanvas& Canvas, float W, float H, int Inset, int BottomInset,
+                    TARGB Fill, bool MouseDown) {
+  Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
+  const float pw = T.pw();
+  P.Pen.SetWidth(pw);
+  TGPPath Frame = TPainter::GetRoundRectPath(RectF(T.c(Inset) - pw / 2, T.c(Inset) - pw / 2, W - T.c(6), H - T.c(6)),
+                                             T.c(8), T.c(8), T.c(8), T.c(8));
+  P.Brush.SetColor(Fill);
+  Canvas.FillPath(P.Brush, Frame);
+  P.Pen.SetColor(T.LD(T.grey(133, 50), T.grey(153, 25)));
+  Canvas.DrawPath(P.Pen, Frame);
+  if (!MouseDown) {
+    const float Y = T.Dark() ? T.c(Inset) - pw / 2 : H - T.c(BottomInset) - pw / 2;
+    Canvas.DrawLine(P.Pen, T.c(6), Y, W - T.c(6), Y);
+  }
+}
+
+// The thin outline of list and grid views.
+void DrawViewBorder(TPainter& P, const TTheme& T, TCanvas& Canvas, const TRect& R) {
+  P.Pen.SetWidth(T.c(1));
+  P.Pen.SetColor(T.LD(T.grey(133, 128), T.grey(153, 128)));
+  Canvas.DrawRectangle(P.Pen, RectF(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
+}
+
+// The overlay scroll indicator of list and grid views whose content is Content pixels high.
+void DrawViewScroll(TPainter& P, const TTheme& T, TCanvas& Canvas, const TRect& R, int Offset, double Content,
+                    bool Expanded) {
+  const int AreaH = R.Height();
+  const float X = R.Right - T.c(Expanded ? 9 : 5), Wd = T.c(Expanded ? 6 : 2);
+  const float Top = float(std::abs(Offset) * double(AreaH) / Content);
+  const float Hgt = float(AreaH * (AreaH * 100.0 / Content) / 100.0);
+  P.Brush.SetColor(T.text(70));
+  Canvas.FillPath(P.Brush, TPainter::GetVertPillPath(RectF(X, Top, Wd, Hgt)));
+}
+
 }  // namespace
 
 void TWin11Painter::DrawButton(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption, bool Enabled,
@@ -93,26 +131,9 @@ void TWin11Painter::DrawButton(int Dpi, TCanvas& Canvas, const TRect& R, const s
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const float W = R.Width(), H = R.Height();
-  Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
-  const float pw = T.pw();
-  Pen.SetWidth(pw);
-  TGPPath Frame = GetRoundRectPath(RectF(T.c(4) - pw / 2, T.c(4) - pw / 2, W - T.c(6), H - T.c(6)), T.c(8),
-                                   T.c(8), T.c(8), T.c(8));
   int E = T.Dark() ? (MouseDown ? 5 : Hovered ? 20 : 15) : (MouseDown || Hovered ? 50 : 150);
   if (!Enabled) E /= 2;
-  Brush.SetColor(T.grey(255, E));
-  Canvas.FillPath(Brush, Frame);
-  Pen.SetColor(T.LD(T.grey(133, 50), T.grey(153, 25)));
-  Canvas.DrawPath(Pen, Frame);
-  if (!MouseDown) {
-    if (T.Dark()) {
-      float Y = T.c(4) - pw / 2;
-      Canvas.DrawLine(Pen, T.c(6), Y, W - T.c(6), Y);
-    } else {
-      float Y = H - T.c(2) - pw / 2;
-      Canvas.DrawLine(Pen, T.c(6), Y, W - T.c(6), Y);
-    }
-  }
+  DrawFieldFrame(*this, T, Canvas, W, H, 4, 2, T.grey(255, E), MouseDown);
   int A = MouseDown ? 170 : 255;
   if (!Enabled) A /= 2;
   DrawColoredText(Dpi, Canvas, R, Caption, ChangeOpacity(A, T.LD(0xFF000000u, 0xFFFFFFFFu)), 0, 14,
@@ -348,19 +369,7 @@ void TWin11Painter::DrawComboBox(int Dpi, TCanvas& Canvas, const TRect& R, const
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const float W = R.Width(), H = R.Height();
-  Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
-  const float pw = T.pw();
-  Pen.SetWidth(pw);
-  TGPPath Frame = GetRoundRectPath(RectF(T.c(4) - pw / 2, T.c(4) - pw / 2, W - T.c(6), H - T.c(6)), T.c(8),
-                                   T.c(8), T.c(8), T.c(8));
-  Brush.SetColor(T.FieldFill(Enabled, Hovered, FocusState));
-  Canvas.FillPath(Brush, Frame);
-  Pen.SetColor(T.LD(T.grey(133, 50), T.grey(153, 25)));
-  Canvas.DrawPath(Pen, Frame);
-  if (!MouseDown) {
-    float Y = T.Dark() ? T.c(4) - pw / 2 : H - T.c(2) - pw / 2;
-    Canvas.DrawLine(Pen, T.c(6), Y, W - T.c(6), Y);
-  }
+  DrawFieldFrame(*this, T, Canvas, W, H, 4, 2, T.FieldFill(Enabled, Hovered, FocusState), MouseDown);
   DrawText2(Dpi, Canvas, TextRect, Text, Enabled, 0, 14, TKxAlignment::Left, TKxAlignment::Center);
   Pen.SetColor(T.text(175));
   Canvas.DrawLines(Pen, {{W - T.c(27), float(T.c(17))},
@@ -377,11 +386,7 @@ void TWin11Painter::DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int I
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const int AreaH = R.Height();
-  if (ShowBorder) {
-    Pen.SetWidth(T.c(1));
-    Pen.SetColor(T.LD(T.grey(133, 128), T.grey(153, 128)));
-    Canvas.DrawRectangle(Pen, RectF(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
-  }
+  if (ShowBorder) DrawViewBorder(*this, T, Canvas, R);
   const int Count = int(Items.size());
   const int h = T.c(ItemH);
   if (Count == 0 || h <= 0) return;
@@ -405,14 +410,7 @@ void TWin11Painter::DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int I
     if (FocusState == fsKeyboard && SelectedItem < 0 && I == 0) DrawFocusRect(Dpi, Canvas, Box);
   }
   const double Content = double(Count) * h;
-  if (ShowScroll && Content > AreaH) {
-    const bool Ex = ExpandedScroll;
-    float X = R.Right - T.c(Ex ? 9 : 5), Wd = T.c(Ex ? 6 : 2);
-    float Top = float(std::abs(Offset) * double(AreaH) / Content);
-    float Hgt = float(AreaH * (AreaH * 100.0 / Content) / 100.0);
-    Brush.SetColor(T.text(70));
-    Canvas.FillPath(Brush, GetVertPillPath(RectF(X, Top, Wd, Hgt)));
-  }
+  if (ShowScroll && Content > AreaH) DrawViewScroll(*this, T, Canvas, R, Offset, Content, ExpandedScroll);
 }
 
 void TWin11Painter::DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int ItemH, int ItemW, int ItemD,
@@ -422,11 +420,7 @@ void TWin11Painter::DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int I
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const int AreaW = R.Width(), AreaH = R.Height();
-  if (ShowBorder) {
-    Pen.SetWidth(T.c(1));
-    Pen.SetColor(T.LD(T.grey(133, 128), T.grey(153, 128)));
-    Canvas.DrawRectangle(Pen, RectF(R.Left, R.Top, R.Width() - 1, R.Height() - 1));
-  }
+  if (ShowBorder) DrawViewBorder(*this, T, Canvas, R);
   const int h = T.c(ItemH), w = T.c(ItemW), d = T.c(ItemD);
   const int Count = int(Items.size());
   TGPPen Outline(ChangeOpacity(255, FTextColor), 2);
@@ -452,19 +446,20 @@ void TWin11Painter::DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int I
   if (!ShowScroll || Columns <= 0 || Count == 0) return;
   const int Rows = Count / Columns;
   const double Content = double(Rows) * (h + d) + ((Count % Columns) != 0 ? h + d : 0);
-  if (Content > AreaH) {
-    const bool Ex = ExpandedScroll;
-    float SX = R.Right - T.c(Ex ? 9 : 5), Wd = T.c(Ex ? 6 : 2);
-    float Top = float(std::abs(Offset) * double(AreaH) / Content);
-    float Hgt = float(AreaH * (AreaH * 100.0 / Content) / 100.0);
-    Brush.SetColor(T.text(70));
-    Canvas.FillPath(Brush, GetVertPillPath(RectF(SX, Top, Wd, Hgt)));
-  }
+  if (Content > AreaH) DrawViewScroll(*this, T, Canvas, R, Offset, Content, ExpandedScroll);
 }
 
 namespace {
 
 bool HasImage(TKxGlyph* Image) { return Image && Image->ImageType() != itNone; }
+
+// Right edge of a command-bar button's glyph box: a square beside a caption, else the whole width.
+int GlyphRight(const TTheme& T, int W, int H, const std::string& Caption) {
+  return Caption.empty() ? W - T.c(9) : H - T.c(9);
+}
+
+// Where a command-bar button's caption starts: after the glyph when there is one.
+int CaptionLeft(const TTheme& T, TKxGlyph* Image) { return HasImage(Image) ? T.c(36) : T.c(8); }
 
 }  // namespace
 
@@ -477,9 +472,9 @@ void TWin11Painter::DrawAppBarButton(int Dpi, TCanvas& Canvas, const TRect& R, T
   Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
   Brush.SetColor(T.Ladder(Hovered, MouseDown));
   Canvas.FillPath(Brush, T.StandardFrame(W, H));
-  const int Right = Caption.empty() ? W - T.c(9) : H - T.c(9);
+  const int Right = GlyphRight(T, W, H, Caption);
   if (Image) Image->Draw(Canvas, Rect(T.c(9), T.c(9), Right, H - T.c(9)), Enabled ? FTextColor : FDisabledTextColor, Dpi);
-  const int X = HasImage(Image) ? T.c(36) : T.c(8);
+  const int X = CaptionLeft(T, Image);
   DrawText2(Dpi, Canvas, Rect(X, R.Top, R.Right, R.Bottom), Caption, Enabled, 0, 14, TKxAlignment::Left,
             TKxAlignment::Center);
   if (FocusState == fsKeyboard) DrawFocusRect(Dpi, Canvas, RectF(0, 0, W - 1, H - 1));
@@ -499,9 +494,9 @@ void TWin11Painter::DrawAppBarToggleButton(int Dpi, TCanvas& Canvas, const TRect
   Brush.SetColor(ChangeOpacity(MouseDown ? 50 : Hovered ? 30 : 0, Contrast));
   Canvas.FillPath(Brush, Frame);
   const TARGB C = ChangeOpacity(Enabled ? 255 : 128, Contrast);
-  const int Right = Caption.empty() ? W - T.c(9) : H - T.c(9);
+  const int Right = GlyphRight(T, W, H, Caption);
   if (Image) Image->Draw(Canvas, Rect(T.c(9), T.c(9), Right, H - T.c(9)), C, Dpi);
-  const int X = HasImage(Image) ? T.c(36) : T.c(8);
+  const int X = CaptionLeft(T, Image);
   DrawColoredText(Dpi, Canvas, Rect(X, R.Top, R.Right, R.Bottom), Caption, C, 0, 14, TKxAlignment::Left,
                   TKxAlignment::Center);
 }
@@ -523,9 +518,9 @@ void TWin11Painter::DrawAppBarColoreButton(int Dpi, TCanvas& Canvas, const TRect
   const TARGB Flat = BlendColors(ColorToArgb(FBGCol), Color);
   const int Bright = (30 * int((Flat >> 16) & 0xFF) + 59 * int((Flat >> 8) & 0xFF) + 11 * int(Flat & 0xFF)) / 100;
   const TARGB C = ChangeOpacity(Enabled ? 255 : 128, ColorToArgb(Bright > 128 ? FLightTextCol : FDarkTextCol));
-  const int Right = Caption.empty() ? W - T.c(9) : H - T.c(9);
+  const int Right = GlyphRight(T, W, H, Caption);
   if (Image) Image->Draw(Canvas, Rect(0, 0, Right, H), C, Dpi);
-  const int X = HasImage(Image) ? T.c(36) : T.c(8);
+  const int X = CaptionLeft(T, Image);
   DrawColoredText(Dpi, Canvas, Rect(X, R.Top, R.Right, R.Bottom), Caption, C, 0, 14, TKxAlignment::Left,
                   TKxAlignment::Center);
 }
@@ -572,19 +567,8 @@ void TWin11Painter::DrawTimePicker(int Dpi, TCanvas& Canvas, const TRect& R, con
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const int W = R.Width(), H = R.Height();
-  Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
+  DrawFieldFrame(*this, T, Canvas, W, H, 3, 3, T.FieldFill(Enabled, Hovered, FocusState), MouseDown);
   const float pw = T.pw();
-  Pen.SetWidth(pw);
-  TGPPath Frame = GetRoundRectPath(RectF(T.c(3) - pw / 2, T.c(3) - pw / 2, W - T.c(6), H - T.c(6)), T.c(8),
-                                   T.c(8), T.c(8), T.c(8));
-  Brush.SetColor(T.FieldFill(Enabled, Hovered, FocusState));
-  Canvas.FillPath(Brush, Frame);
-  Pen.SetColor(T.LD(T.grey(133, 50), T.grey(153, 25)));
-  Canvas.DrawPath(Pen, Frame);
-  if (!MouseDown) {
-    float Y = T.Dark() ? T.c(3) - pw / 2 : H - T.c(3) - pw / 2;
-    Canvas.DrawLine(Pen, T.c(6), Y, W - T.c(6), Y);
-  }
   const bool AM = !TextAM.empty();
   const int g = AM ? W / 3 : W / 2;
   Canvas.DrawLine(Pen, g - pw / 2, T.c(3), g - pw / 2, H - T.c(4) - pw / 2);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "MonitorFixture.h"
 #include "monitors/BatteryMonitor.h"
 #include "platform/MainLoop.h"
 
@@ -29,16 +30,8 @@ TPowerStatus Record(std::uint8_t AC, std::uint8_t Flag, std::uint8_t Percent, st
   return s;
 }
 
-struct TFixture {
-  TFakePower* Power = new TFakePower;
-  TBatteryMonitor Monitor{std::unique_ptr<IPowerSource>(Power)};
-  int Events = 0;
-  TFixture() {
-    Monitor.OnChanged = [this](TObject* Sender) {
-      EXPECT_EQ(Sender, &Monitor);
-      ++Events;
-    };
-  }
+struct TFixture : TMonitorFixture<TBatteryMonitor, TFakePower> {
+  TFakePower* const Power = Source;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "MonitorFixture.h"
 #include "monitors/ToggleKeysMonitor.h"
 
 namespace {
@@ -13,16 +14,8 @@ struct TFakeKeys : ILockKeySource {
   }
 };
 
-struct TFixture {
-  TFakeKeys* Keys = new TFakeKeys;
-  TToggleKeysMonitor Monitor{std::unique_ptr<ILockKeySource>(Keys)};
-  int Events = 0;
-  TFixture() {
-    Monitor.OnChanged = [this](TObject* Sender) {
-      EXPECT_EQ(Sender, &Monitor);
-      ++Events;
-    };
-  }
+struct TFixture : TMonitorFixture<TToggleKeysMonitor, TFakeKeys> {
+  TFakeKeys* const Keys = Source;
 };
 
 }  // namespace

@@ -10,16 +10,6 @@
 
 namespace {
 
-std::string Utf16(const std::u16string& Text, bool BigEndian) {
-  std::string out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
-  for (char16_t c : Text) {
-    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-    out += BigEndian ? hi : lo;
-    out += BigEndian ? lo : hi;
-  }
-  return out;
-}
-
 TEST(MemIniFile, ReadRulesAndInPlaceWrites) {
   TTempFolder tmp;
   TMemIniFile ini(tmp / "a.ini");

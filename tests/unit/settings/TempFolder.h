@@ -1,4 +1,5 @@
-// A scratch folder for one test, used as $XDG_CONFIG_HOME and removed afterwards.
+// A scratch folder for one test, used as $XDG_CONFIG_HOME and removed afterwards,
+// and helpers for the bytes of the files in it.
 #pragma once
 
 #include <cstdint>
@@ -48,3 +49,14 @@ inline void WriteBytes(const std::string& FileName, const std::string& Bytes) {
 }
 
 inline std::string AsText(const std::vector<std::uint8_t>& Bytes) { return {Bytes.begin(), Bytes.end()}; }
+
+// Text as UTF-16 bytes behind their byte-order mark.
+inline std::string Utf16(const std::u16string& Text, bool BigEndian) {
+  std::string out = BigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t c : Text) {
+    const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+    out += BigEndian ? hi : lo;
+    out += BigEndian ? lo : hi;
+  }
+  return out;
+}

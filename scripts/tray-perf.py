@@ -142,9 +142,10 @@ def keylatency(count, item_id):
 
 
 def proc_figures(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    ticks = int(fields[11]) + int(fields[12])  # utime + stime
+    # schedstat counts nanoseconds on the CPU; stat's clock ticks (10 ms) are too coarse
+    # for a process that is idle almost all the time.
+    with open("/proc/%d/schedstat" % pid) as f:
+        cpu_ns = int(f.read().split()[0])
     rss = hwm = 0
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -152,7 +153,7 @@ def proc_figures(pid):
                 rss = int(line.split()[1])
             elif line.startswith("VmHWM:"):
                 hwm = int(line.split()[1])
-    return ticks * 1000 / os.sysconf("SC_CLK_TCK"), rss, hwm
+    return cpu_ns / 1e6, rss, hwm
 
 
 def idle(seconds, cmd):
@@ -162,7 +163,7 @@ def idle(seconds, cmd):
     time.sleep(seconds)
     cpu1, rss, hwm = proc_figures(proc.pid)
     stop(proc)
-    print("startup_cpu_ms %.0f idle_cpu_ms %.0f over %ds; rss_kib %d peak_rss_kib %d" %
+    print("startup_cpu_ms %.1f idle_cpu_ms %.1f over %ds; rss_kib %d peak_rss_kib %d" %
           (cpu0, cpu1 - cpu0, seconds, rss, hwm))
 
 

@@ -6,6 +6,7 @@
 #include "monitors/ToggleKeysMonitor.h"
 #include "monitors/WindowsThemeManager.h"
 #include "platform/AppearanceWatcher.h"
+#include "platform/HintWindow.h"
 #include "platform/Dpi.h"
 #include "platform/Keyboard.h"
 #include "platform/Launcher.h"
@@ -17,6 +18,7 @@
 #include "settings/Setting.h"
 #include "themes/IconUtils.h"
 #include "themes/Theme.h"
+#include "toolkit/KxHint.h"
 #include "toolkit/PainterBase.h"
 
 TfrmMain* frmMain = nullptr;
@@ -64,6 +66,8 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FDpi = PrimaryMonitorPixelsPerInch();
   TTrayIcon::SetScreenDpi(FDpi);
   TTrayIcon::SetApplicationIcon({}, [](int Size) { return ApplicationIconPixmap(Size); });
+  // Trays without tooltips of their own (XEmbed) show the hints in the toolkit's hint window.
+  SetHintWindowClass<TKxHint>();
   // 4., 5. The program's own settings file, then the settings.
   ReplaceSettingsStore();
   GlobalSetting = std::make_unique<TGlobalSetting>();

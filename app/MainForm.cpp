@@ -168,6 +168,8 @@ void TfrmMain::tmrDpiTimer(TObject*) {
   }
   UpdateBatteryIcon();
   UpdateToggleIcons();
+  // The hidden controller has no fonts of its own to reset here: the toolkit's windows
+  // take their font sizes from their own DPI.
 }
 
 void TfrmMain::UpdateBatteryIcon() {

@@ -1,5 +1,6 @@
 #include "imaging/BlendModes.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace {
 inline unsigned Div255(unsigned X) { return ((X + 128) + ((X + 128) >> 8)) >> 8; }
 
 // Reciprocals scaled by 2^32, rounded up: for N <= 255 * 255 * 2 and 1 <= D <= 255,
-// (N * Recip[D]) >> 24 is exactly N div D (the rounding error stays below 1 / D).
+// (N * Recip[D]) >> 32 is exactly N div D (the rounding error stays below 1 / D).
 constexpr std::array<std::uint64_t, 256> MakeReciprocals() {
   std::array<std::uint64_t, 256> R{};
   for (std::uint64_t D = 1; D < 256; ++D)
@@ -23,6 +24,8 @@ inline std::uint8_t FloorDiv(unsigned N, unsigned D) { return std::uint8_t((std:
 }  // namespace
 
 void TBlendNormal::Blend(PRGBQuad dpx, const TRGBQuad* spx, int Opac) const {
+  // Beyond 0..100 the weights would leave 0..255 and the reciprocal table.
+  Opac = std::clamp(Opac, 0, 100);
   const unsigned sa = unsigned(spx->rgbReserved * Opac / 100);
   const unsigned wd = Div255(dpx->rgbReserved * (255 - sa));
   if (wd + sa == 0) {
@@ -39,6 +42,7 @@ void TBlendNormal::Blend(PRGBQuad dpx, const TRGBQuad* spx, int Opac) const {
 }
 
 void TBlendMask::Blend(PRGBQuad dpx, const TRGBQuad* spx, int Opac) const {
+  Opac = std::clamp(Opac, 0, 100);
   if (dpx->rgbReserved == 0) {
     dpx->rgbBlue = spx->rgbBlue;
     dpx->rgbGreen = spx->rgbGreen;

@@ -6,7 +6,7 @@
 class TBlend {
 public:
   virtual ~TBlend() = default;
-  // Changes dpx by spx at opacity Opac (0..100).
+  // Changes dpx by spx at opacity Opac (0..100; values outside are taken as the nearer end).
   virtual void Blend(PRGBQuad dpx, const TRGBQuad* spx, int Opac) const = 0;
 };
 

@@ -43,6 +43,8 @@ TEST(BlendNormal, KnownCases) {
       {Q(255, 255, 255, 255), Q(0, 0, 0, 128), 100, Q(127, 127, 127, 255)},   // half black over white
       {Q(255, 255, 255, 255), Q(0, 0, 0, 255), 0, Q(255, 255, 255, 255)},     // opacity 0 changes nothing
       {Q(0, 0, 0, 0), Q(40, 80, 120, 77), 100, Q(40, 80, 120, 77)},            // over transparent: the source
+      {Q(255, 255, 255, 255), Q(0, 0, 0, 255), 200, Q(0, 0, 0, 255)},          // above 100 counts as 100
+      {Q(255, 255, 255, 255), Q(0, 0, 0, 255), -50, Q(255, 255, 255, 255)},    // below 0 counts as 0
   };
   for (const Case& C : Cases) {
     TRGBQuad D = C.D;
@@ -76,6 +78,9 @@ TEST(BlendMask, MovesTowardsTheSource) {
   BlendMask().Blend(&E, &S, 100);
   // 200 - trunc(-55 / 255 * 100) = 221, 10 - trunc(-90 / 255 * 100) = 45.
   EXPECT_EQ(E, Q(221, 45, 0, 255));
+  TRGBQuad F = Q(200, 10, 0, 255);
+  BlendMask().Blend(&F, &S, 250);  // taken as 100
+  EXPECT_EQ(F, Q(221, 45, 0, 255));
 }
 
 TEST(Rectangles, CentreFitClip) {

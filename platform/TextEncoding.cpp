@@ -26,6 +26,32 @@ std::string Utf8(char32_t C) {
   return S;
 }
 
+char32_t NextCodePoint(std::string_view S, std::size_t& I) {
+  constexpr char32_t Replacement = 0xFFFD;
+  const auto Byte = [&](std::size_t K) { return static_cast<unsigned char>(S[K]); };
+  const unsigned char B0 = Byte(I);
+  const int Len = B0 < 0x80 ? 1 : (B0 >> 5) == 0x6 ? 2 : (B0 >> 4) == 0xE ? 3 : (B0 >> 3) == 0x1E ? 4 : 0;
+  if (Len == 0 || I + Len > S.size()) {
+    ++I;
+    return Replacement;
+  }
+  char32_t C = Len == 1 ? B0 : B0 & (0x7F >> Len);
+  for (int K = 1; K < Len; ++K) {
+    if ((Byte(I + K) & 0xC0) != 0x80) {
+      ++I;
+      return Replacement;
+    }
+    C = (C << 6) | (Byte(I + K) & 0x3F);
+  }
+  static constexpr char32_t Min[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (C < Min[Len] || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
+    ++I;
+    return Replacement;
+  }
+  I += static_cast<std::size_t>(Len);
+  return C;
+}
+
 std::string DecodeUtf16(std::string_view B, bool BigEndian) {
   constexpr char32_t Replacement = 0xFFFD;
   std::string Out;

@@ -27,34 +27,6 @@ std::string Trim(const std::string& S) {
   return S.substr(b, e - b);
 }
 
-constexpr char32_t Replacement = 0xFFFD;
-
-// Next code point of UTF-8 text; a malformed byte yields the replacement character.
-char32_t NextCodePoint(const std::string& S, std::size_t& I) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(S[k]); };
-  const unsigned char b0 = byte(I);
-  int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
-  if (len == 0 || I + len > S.size()) {
-    ++I;
-    return Replacement;
-  }
-  char32_t c = len == 1 ? b0 : b0 & (0x7F >> len);
-  for (int k = 1; k < len; ++k) {
-    if ((byte(I + k) & 0xC0) != 0x80) {
-      ++I;
-      return Replacement;
-    }
-    c = (c << 6) | (byte(I + k) & 0x3F);
-  }
-  static constexpr char32_t Min[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < Min[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++I;
-    return Replacement;
-  }
-  I += static_cast<std::size_t>(len);
-  return c;
-}
-
 void AppendUtf16(std::vector<std::uint8_t>& Out, char32_t Unit, bool BigEndian) {
   const auto hi = static_cast<std::uint8_t>(Unit >> 8), lo = static_cast<std::uint8_t>(Unit & 0xFF);
   Out.push_back(BigEndian ? hi : lo);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/TextEncoding.h"
 #include "resources/Resources.h"
 #include "toolkit/KxTypes.h"
 #include "toolkit/PainterBase.h"
@@ -127,10 +128,9 @@ TImageDrawerFont::TImageDrawerFont(const std::string& Source) {
   }
   if (Parts.size() > 2 && !Parts[2].empty()) {
     // The first character (a whole UTF-8 sequence).
-    const std::string& G = Parts[2];
-    unsigned char C = static_cast<unsigned char>(G[0]);
-    std::size_t Len = C >= 0xF0 ? 4 : C >= 0xE0 ? 3 : C >= 0xC0 ? 2 : 1;
-    FGlyph = G.substr(0, Len);
+    std::size_t Len = 0;
+    NextCodePoint(Parts[2], Len);
+    FGlyph = Parts[2].substr(0, Len);
   }
 }
 

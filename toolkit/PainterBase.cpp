@@ -2,6 +2,7 @@
 
 #include "monitors/KxColorUtils.h"
 #include "platform/Fonts.h"
+#include "platform/TextEncoding.h"
 
 namespace {
 
@@ -202,11 +203,6 @@ void TPainter::DrawSymbol2(int Dpi, TCanvas& gr, const TRect& R, std::string_vie
   TPainter* P = Cur ? Cur : this;
   P->Brush.SetColor(Color);
   // One glyph: the first character of Text.
-  const auto* U = reinterpret_cast<const unsigned char*>(Text.data());
-  char32_t C = U[0];
-  std::size_t N = Text.size();
-  if (C >= 0xF0 && N >= 4) C = ((C & 7) << 18) | ((U[1] & 63) << 12) | ((U[2] & 63) << 6) | (U[3] & 63);
-  else if (C >= 0xE0 && N >= 3) C = ((C & 15) << 12) | ((U[1] & 63) << 6) | (U[2] & 63);
-  else if (C >= 0xC0 && N >= 2) C = ((C & 31) << 6) | (U[1] & 63);
-  gr.DrawGlyph(SymbolFont(Dpi, Size), C, Box, Color);
+  std::size_t First = 0;
+  gr.DrawGlyph(SymbolFont(Dpi, Size), NextCodePoint(Text, First), Box, Color);
 }

@@ -7,14 +7,11 @@
 
 namespace {
 
+// Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
 bool IsValidUtf8(std::string_view S) {
   for (std::size_t I = 0; I < S.size();) {
-    auto C = std::uint8_t(S[I]);
-    int N = C < 0x80 ? 0 : (C >> 5) == 6 ? 1 : (C >> 4) == 14 ? 2 : (C >> 3) == 30 ? 3 : -1;
-    if (N < 0 || (N == 1 && C < 0xC2) || I + N >= S.size()) return false;
-    for (int K = 1; K <= N; ++K)
-      if ((std::uint8_t(S[I + K]) >> 6) != 2) return false;
-    I += N + 1;
+    const std::size_t At = I;
+    if (NextCodePoint(S, I) == 0xFFFD && S.substr(At, 3) != "\xEF\xBF\xBD") return false;
   }
   return true;
 }

@@ -247,6 +247,11 @@ TEST(ThemeText, ReplaceAllAndLines) {
   EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80") << "a surrogate pair";
   EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x00\xDE", 4)), "\xEF\xBF\xBD") << "a lone low surrogate";
+  // Without a byte-order mark only well-formed UTF-8 stays as it is; anything else is Latin-1.
+  EXPECT_EQ(DecodeThemeText("a\xEF\xBF\xBD"), "a\xEF\xBF\xBD") << "a real replacement character";
+  EXPECT_EQ(DecodeThemeText("\xED\xA0\x80"), "\xC3\xAD\xC2\xA0\xC2\x80") << "an encoded surrogate";
+  EXPECT_EQ(DecodeThemeText("\xE0\x80\xAF"), "\xC3\xA0\xC2\x80\xC2\xAF") << "an overlong form";
+  EXPECT_EQ(DecodeThemeText("\xF4\x90\x80\x80"), "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80") << "past U+10FFFF";
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <glib.h>
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -19,30 +19,28 @@ xcb_screen_t* gScreen = nullptr;
 bool gTried = false;
 GSource* gSource = nullptr;
 std::map<std::string, xcb_atom_t> gAtoms;
-std::vector<std::pair<int, XConnection::THandler>> gHandlers;
+// A deque keeps every handler in place while others are added during a dispatch; a
+// handler removed then is only marked (id 0) and erased once no dispatch runs, so no
+// handler object is moved or destroyed while it may be running.
+struct THandlerEntry {
+  int Id;
+  XConnection::THandler Handler;
+};
+std::deque<THandlerEntry> gHandlers;
+int gDispatchDepth = 0;
+bool gRemovedDuringDispatch = false;
 int gNextId = 1;
 xcb_generic_event_t* gPending = nullptr;  // taken from xcb's queue by Prepare
-
-void Dispatch(xcb_generic_event_t* Event) {
-  // Handlers may add or remove handlers: walk a copy, and skip those removed meanwhile
-  // (their owners may be gone).
-  auto handlers = gHandlers;
-  for (auto& [id, h] : handlers) {
-    bool registered = false;
-    for (const auto& entry : gHandlers) registered = registered || entry.first == id;
-    if (registered) h(*Event);
-  }
-}
 
 void Drain() {
   if (!gConn) return;
   if (xcb_generic_event_t* ev = gPending) {
     gPending = nullptr;
-    Dispatch(ev);
+    XConnection::Dispatch(*ev);
     std::free(ev);
   }
   while (xcb_generic_event_t* ev = xcb_poll_for_event(gConn)) {
-    Dispatch(ev);
+    XConnection::Dispatch(*ev);
     std::free(ev);
   }
   xcb_flush(gConn);
@@ -118,12 +116,37 @@ xcb_atom_t Atom(const std::string& Name) {
 }
 
 int AddEventHandler(THandler Handler) {
-  gHandlers.emplace_back(gNextId, std::move(Handler));
+  gHandlers.push_back({gNextId, std::move(Handler)});
   return gNextId++;
 }
 
 void RemoveEventHandler(int Id) {
-  std::erase_if(gHandlers, [Id](const auto& p) { return p.first == Id; });
+  if (Id <= 0) return;
+  if (gDispatchDepth == 0) {
+    std::erase_if(gHandlers, [Id](const THandlerEntry& E) { return E.Id == Id; });
+    return;
+  }
+  for (THandlerEntry& E : gHandlers)
+    if (E.Id == Id) {
+      E.Id = 0;
+      gRemovedDuringDispatch = true;
+    }
+}
+
+void Dispatch(const xcb_generic_event_t& Event) {
+  struct TDepth {
+    TDepth() { ++gDispatchDepth; }
+    ~TDepth() {
+      if (--gDispatchDepth == 0 && gRemovedDuringDispatch) {
+        gRemovedDuringDispatch = false;
+        std::erase_if(gHandlers, [](const THandlerEntry& E) { return E.Id == 0; });
+      }
+    }
+  } Depth;
+  // Handlers added from here on wait for the next event.
+  const std::size_t Count = gHandlers.size();
+  for (std::size_t I = 0; I < Count; ++I)
+    if (gHandlers[I].Id != 0) gHandlers[I].Handler(Event);
 }
 
 std::uint8_t ExtensionEventBase(xcb_extension_t* Extension) {

@@ -18,10 +18,14 @@ xcb_window_t Root();
 // Interned atom, cached.
 xcb_atom_t Atom(const std::string& Name);
 
-// Every X event is offered to every handler, in the order they were added.
+// Every X event is offered to every handler, in the order they were added. A handler
+// added while an event is handled first sees the next event; one removed meanwhile is
+// not called any more (it may remove itself).
 using THandler = std::function<void(const xcb_generic_event_t& Event)>;
 int AddEventHandler(THandler Handler);
 void RemoveEventHandler(int Id);
+// Offers Event to the handlers as if it came from the server (tests).
+void Dispatch(const xcb_generic_event_t& Event);
 
 // First event code of an extension (0 when the server lacks it).
 std::uint8_t ExtensionEventBase(xcb_extension_t* Extension);

@@ -14,6 +14,7 @@
 #include "platform/FontSetup.h"
 #include "platform/Fonts.h"
 #include "platform/PngCodec.h"
+#include "platform/Premultiply.h"
 #include "platform/TextEncoding.h"
 
 namespace {
@@ -24,20 +25,6 @@ constexpr int MaxBitmapSide = 16384;
 void SetSourceARGB(cairo_t* Cr, TARGB C) {
   cairo_set_source_rgba(Cr, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0, (C & 0xFF) / 255.0,
                         (C >> 24) / 255.0);
-}
-
-TARGB Unpremultiply(std::uint32_t P) {
-  std::uint32_t A = P >> 24;
-  if (A == 0) return 0;
-  if (A == 255) return P;
-  auto Ch = [&](int Shift) { return std::min<std::uint32_t>(255, (((P >> Shift) & 0xFF) * 255 + A / 2) / A); };
-  return (A << 24) | (Ch(16) << 16) | (Ch(8) << 8) | Ch(0);
-}
-
-std::uint32_t Premultiply(TARGB C) {
-  std::uint32_t A = C >> 24;
-  auto Ch = [&](int Shift) { return (((C >> Shift) & 0xFF) * A + 127) / 255; };
-  return (A << 24) | (Ch(16) << 16) | (Ch(8) << 8) | Ch(0);
 }
 
 // Replaces Windows symbol code points by their substitutes; unmapped ones vanish.

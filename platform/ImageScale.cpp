@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Premultiply.h"
+
 namespace {
 
 struct TSurfaceFree {
@@ -31,11 +33,8 @@ TSurface ToSurface(const std::uint8_t* Pixels, int Width, int Height) {
   for (int Y = 0; Y < Height; ++Y) {
     const std::uint8_t* In = Pixels + std::size_t(Y) * Width * 4;
     auto* Out = reinterpret_cast<std::uint32_t*>(Data + std::size_t(Y) * Stride);
-    for (int X = 0; X < Width; ++X, In += 4) {
-      const unsigned A = In[3];
-      auto Mul = [A](unsigned C) { return (C * A + 127) / 255; };
-      Out[X] = (A << 24) | (Mul(In[2]) << 16) | (Mul(In[1]) << 8) | Mul(In[0]);
-    }
+    for (int X = 0; X < Width; ++X, In += 4)
+      Out[X] = Premultiply(std::uint32_t(In[3]) << 24 | std::uint32_t(In[2]) << 16 | std::uint32_t(In[1]) << 8 | In[0]);
   }
   cairo_surface_mark_dirty(S.get());
   return S;
@@ -49,13 +48,11 @@ void FromSurface(cairo_surface_t* S, std::uint8_t* Pixels, int Width, int Height
     const auto* In = reinterpret_cast<const std::uint32_t*>(Data + std::size_t(Y) * Stride);
     std::uint8_t* Out = Pixels + std::size_t(Y) * Width * 4;
     for (int X = 0; X < Width; ++X, Out += 4) {
-      const std::uint32_t P = In[X];
-      const unsigned A = P >> 24;
-      auto Div = [A](unsigned C) { return A ? std::uint8_t(std::min(255u, (C * 255 + A / 2) / A)) : std::uint8_t(0); };
-      Out[0] = Div(P & 255);
-      Out[1] = Div((P >> 8) & 255);
-      Out[2] = Div((P >> 16) & 255);
-      Out[3] = std::uint8_t(A);
+      const std::uint32_t P = Unpremultiply(In[X]);
+      Out[0] = std::uint8_t(P);
+      Out[1] = std::uint8_t(P >> 8);
+      Out[2] = std::uint8_t(P >> 16);
+      Out[3] = std::uint8_t(P >> 24);
     }
   }
 }

@@ -1,9 +1,5 @@
 #include "platform/FormWindow.h"
 
-// xkb.h names a field "explicit", a C++ keyword.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 #include <xkbcommon/xkbcommon-x11.h>
@@ -20,15 +16,10 @@
 
 #include "platform/Cursors.h"
 #include "platform/XConnection.h"
+#include "platform/XcbReply.h"
+#include "platform/XcbXkb.h"
 
 namespace {
-
-template <class T>
-using TReply = std::unique_ptr<T, decltype(&std::free)>;
-template <class T>
-TReply<T> Reply(T* P) {
-  return TReply<T>(P, &std::free);
-}
 
 class TX11FormWindow;
 

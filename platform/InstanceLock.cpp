@@ -15,8 +15,9 @@ void HoldLock(const std::string& Name) {
   std::string dir = runtime && runtime[0] == '/' ? runtime : "/tmp";
   std::string file;
   for (char c : Name) file += (c == '\\' || c == '/') ? '_' : c;
-  const int fd = ::open((dir + "/" + file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  const int fd = ::open((dir + "/" + file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return;
+  // O_NOFOLLOW: in a shared /tmp a planted link must not lead the open elsewhere.
   // Shared, non-blocking: every copy holds it, none waits.
   (void)::flock(fd, LOCK_SH | LOCK_NB);
 }

@@ -13,15 +13,9 @@
 #include <optional>
 
 #include "platform/XConnection.h"
+#include "platform/XcbReply.h"
 
 namespace {
-
-template <class T>
-using TReply = std::unique_ptr<T, decltype(&std::free)>;
-template <class T>
-TReply<T> Reply(T* P) {
-  return TReply<T>(P, &std::free);
-}
 
 struct TState {
   bool Loaded = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
+#include "platform/Premultiply.h"
 #include "platform/TrayIcon.h"
 #include "platform/XConnection.h"
 
@@ -121,12 +122,7 @@ cairo_surface_t* ToSurface(const TTrayPixmap& P) {
   int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < P.Height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
-    for (int x = 0; x < P.Width; ++x) {
-      std::uint32_t p = P.Pixels[std::size_t(y) * P.Width + x];
-      std::uint32_t a = p >> 24;
-      auto pm = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = a << 24 | pm((p >> 16) & 0xFF) << 16 | pm((p >> 8) & 0xFF) << 8 | pm(p & 0xFF);
-    }
+    for (int x = 0; x < P.Width; ++x) row[x] = Premultiply(P.Pixels[std::size_t(y) * P.Width + x]);
   }
   cairo_surface_mark_dirty(s);
   return s;

@@ -85,16 +85,7 @@ portal_owned() {
     --method org.freedesktop.DBus.NameHasOwner org.freedesktop.portal.Desktop | grep -q true
 }
 
-xsettings_owned() {
-  /usr/bin/python3 -c '
-import ctypes, ctypes.util, sys
-x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
-x.XOpenDisplay.restype = ctypes.c_void_p
-d = x.XOpenDisplay(None)
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-sys.exit(0 if x.XGetSelectionOwner(d, x.XInternAtom(d, b"_XSETTINGS_S0", 0)) else 1)'
-}
+xsettings_owned() { session_selection_owned _XSETTINGS_S0; }
 
 run_mode() {  # run_mode MODE: the DesktopSession tests against that portal
   local mode=$1

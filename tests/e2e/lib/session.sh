@@ -13,18 +13,21 @@ _session_wait() {  # _session_wait SECONDS CMD...
   done
 }
 
-_session_tray_owned() {
-  # The tray is ready when the selection _NET_SYSTEM_TRAY_S0 has an owner.
-  [[ -n "$(xdotool search --class "xfce4-panel|trayer" 2>/dev/null)" ]] &&
-    /usr/bin/python3 -c '
+# True when the X selection NAME (for example _NET_SYSTEM_TRAY_S0) has an owner.
+session_selection_owned() {
+  /usr/bin/python3 -c '
 import ctypes, ctypes.util, sys
 x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
 x.XOpenDisplay.restype = ctypes.c_void_p
 d = x.XOpenDisplay(None)
 x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
 x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-a = x.XInternAtom(d, b"_NET_SYSTEM_TRAY_S0", 0)
-sys.exit(0 if x.XGetSelectionOwner(d, a) else 1)'
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, sys.argv[1].encode(), 0)) else 1)' "$1"
+}
+
+_session_tray_owned() {
+  # The tray is ready when the selection _NET_SYSTEM_TRAY_S0 has an owner.
+  [[ -n "$(xdotool search --class "xfce4-panel|trayer" 2>/dev/null)" ]] && session_selection_owned _NET_SYSTEM_TRAY_S0
 }
 
 session_start() {

@@ -40,6 +40,9 @@ GDBusConnection* NewConnection() {
       nullptr, nullptr, nullptr);
 }
 
+// The error of the last failed Call, for the failure message.
+std::string gLastCallError;
+
 // Calls a method without blocking the loop that serves the item; null on error.
 GVariant* Call(GDBusConnection* C, const std::string& Dest, const char* Path, const char* Iface, const char* Method,
                GVariant* Params) {
@@ -51,7 +54,10 @@ GVariant* Call(GDBusConnection* C, const std::string& Dest, const char* Path, co
       C, Dest.c_str(), Path, Iface, Method, Params, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr,
       [](GObject* S, GAsyncResult* R, gpointer P) {
         auto* st = static_cast<TState*>(P);
-        st->Reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(S), R, nullptr);
+        GError* e = nullptr;
+        st->Reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(S), R, &e);
+        gLastCallError = e ? e->message : "";
+        g_clear_error(&e);
         st->Done = true;
       },
       &st);
@@ -319,7 +325,7 @@ TEST_F(TrayIconBus, HostCallsArriveAsMouseUpWithTheirButton) {
     std::string item = NextRegistered(++n);
     GVariant* r = Call(FClient, item, "/StatusNotifierItem", "org.kde.StatusNotifierItem", method,
                        g_variant_new("(ii)", 100, 7));
-    ASSERT_NE(r, nullptr) << method;
+    ASSERT_NE(r, nullptr) << method << " on " << item << ": " << gLastCallError;
     g_variant_unref(r);
     ASSERT_TRUE(RunUntil([&] { return seen.size() == n; })) << method;
     EXPECT_EQ(seen.back(), std::to_string(int(button)) + "@100,7") << method;

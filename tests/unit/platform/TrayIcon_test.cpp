@@ -29,6 +29,15 @@ bool RunUntil(F Done, gint64 Limit = 2 * G_USEC_PER_SEC) {
   return true;
 }
 
+// A subscription's match rule reaches the bus asynchronously; a call to the bus on the
+// same connection returns only after the rule is in place, so no signal is missed.
+void AwaitMatchRules(GDBusConnection* C) {
+  if (GVariant* r = g_dbus_connection_call_sync(C, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "GetId", nullptr, nullptr,
+                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr))
+    g_variant_unref(r);
+}
+
 // Lets pending bus traffic arrive.
 void Settle() { RunUntil([] { return false; }, 150 * 1000); }
 
@@ -229,6 +238,7 @@ TEST_F(TrayIconBus, ShownIconIsAnItemWithTheFixedPropertiesAndItsTooltip) {
       G_DBUS_SIGNAL_FLAGS_NONE, [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                                    gpointer N) { ++*static_cast<int*>(N); },
       &tooltipSignals, nullptr);
+  AwaitMatchRules(FClient);
   icon.SetHint("Caps Lock: Off\r\nNum Lock: On\r\nScroll Lock: Off");
   icon.SetHint("Caps Lock: Off\r\nNum Lock: On\r\nScroll Lock: Off");  // the same again: nothing
   EXPECT_TRUE(RunUntil([&] { return tooltipSignals >= 1; }));
@@ -275,6 +285,7 @@ TEST_F(TrayIconBus, IconPixmapsAreExactSizesInNetworkByteOrder) {
       G_DBUS_SIGNAL_FLAGS_NONE, [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
                                    gpointer N) { ++*static_cast<int*>(N); },
       &newIcon, nullptr);
+  AwaitMatchRules(FClient);
   icon.SetIcon({Solid(32, 0xFF00FF00u)});  // no renderer: the one image, scaled
   EXPECT_TRUE(RunUntil([&] { return newIcon == 1; }));
   v = ItemProperty(FClient, item, "IconPixmap");

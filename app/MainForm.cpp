@@ -220,9 +220,13 @@ TToggleOptions ToggleOptionsOf(const TGlobalSetting& S) {
 
 }  // namespace
 
+TToggleKeys TfrmMain::CurrentKeys() const {
+  return {FToggleKeysMonitor->IsCapsLockEnabled(), FToggleKeysMonitor->IsNumLockLockEnabled(),
+          FToggleKeysMonitor->IsScrollLockEnabled()};
+}
+
 void TfrmMain::UpdateToggleIcons() {
-  const TToggleKeys keys{FToggleKeysMonitor->IsCapsLockEnabled(), FToggleKeysMonitor->IsNumLockLockEnabled(),
-                         FToggleKeysMonitor->IsScrollLockEnabled()};
+  const TToggleKeys keys = CurrentKeys();
   FToggleTheme->SetIsDark(!FTaskbarIsDark);
   FToggleTheme->SetIsCapsToggled(keys.Caps);
   FToggleTheme->SetIsNumToggled(keys.Num);
@@ -247,8 +251,7 @@ void TfrmMain::UpdateToggleIcons() {
 }
 
 void TfrmMain::UpdateToggleHints() {
-  const TToggleKeys keys{FToggleKeysMonitor->IsCapsLockEnabled(), FToggleKeysMonitor->IsNumLockLockEnabled(),
-                         FToggleKeysMonitor->IsScrollLockEnabled()};
+  const TToggleKeys keys = CurrentKeys();
   const TToggleHints h =
       ToggleHints(ToggleOptionsOf(*GlobalSetting), FToggleTheme->HasNum(), FToggleTheme->HasScroll(), keys);
   if (h.Caps) FTrayCaps->SetHint(*h.Caps);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/BatteryIndicator.h"
+#include "app/ToggleIndicators.h"
 #include "platform/Classes.h"
 #include "platform/Input.h"
 #include "platform/Keyboard.h"
@@ -68,6 +69,7 @@ private:
   void ReloadThemes();
   void UpdateBatteryIcon();
   void UpdateBatteryHint();
+  TToggleKeys CurrentKeys() const;
   void UpdateToggleIcons();
   void UpdateToggleHints();
   void UpdateDefaultIcon();

@@ -71,30 +71,30 @@ protected:
   pugi::xml_node_struct* FNode = nullptr;
 };
 
-// A rect element.
-class ISVGRect : public ISVGElement {
+// An element placed by x, y, width and height.
+class ISVGBox : public ISVGElement {
 public:
   using ISVGElement::ISVGElement;
   TSVGDimension X() const { return Dimension("x"); }
   TSVGDimension Y() const { return Dimension("y"); }
   TSVGDimension Width() const { return Dimension("width"); }
   TSVGDimension Height() const { return Dimension("height"); }
-  void SetX(const TSVGDimension& D) { SetDimension("x", D); }
-  void SetY(const TSVGDimension& D) { SetDimension("y", D); }
   void SetWidth(const TSVGDimension& D) { SetDimension("width", D); }
   void SetHeight(const TSVGDimension& D) { SetDimension("height", D); }
 };
 
-// The outermost svg element.
-class ISVG : public ISVGElement {
+// A rect element.
+class ISVGRect : public ISVGBox {
 public:
-  using ISVGElement::ISVGElement;
-  TSVGDimension X() const { return Dimension("x"); }
-  TSVGDimension Y() const { return Dimension("y"); }
-  TSVGDimension Width() const { return Dimension("width"); }
-  TSVGDimension Height() const { return Dimension("height"); }
-  void SetWidth(const TSVGDimension& D) { SetDimension("width", D); }
-  void SetHeight(const TSVGDimension& D) { SetDimension("height", D); }
+  using ISVGBox::ISVGBox;
+  void SetX(const TSVGDimension& D) { SetDimension("x", D); }
+  void SetY(const TSVGDimension& D) { SetDimension("y", D); }
+};
+
+// The outermost svg element.
+class ISVG : public ISVGBox {
+public:
+  using ISVGBox::ISVGBox;
   TSVGRect ViewBox() const;
   void SetViewBox(const TSVGRect& R);
 };

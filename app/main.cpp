@@ -6,6 +6,8 @@
 #include "settings/Setting.h"
 
 int main() {
+  // Before anything else, so that no signal finds the program half-made.
+  MainLoop::BlockTerminationSignals();
   // The first icon needs the font configuration: load it while the rest starts up.
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +47,34 @@ std::string ResolveTarget(const std::string& FileName) {
   return FileName;
 }
 
+// "<target>.tmp<pid>-<n>": the temporary of one write to Target.
+std::string TempName(const std::string& Target, unsigned Counter) {
+  return Target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(Counter);
+}
+
+// Removes the temporaries a killed writer left beside Target. One of a live process other
+// than ours may be a write in progress and stays; ours are stale, since this process does
+// not write the same file twice at once.
+void RemoveStaleTemporaries(const std::string& Target) {
+  const std::string dir = FileSystem::ExtractFileDir(Target);
+  const std::string prefix = Target.substr(Target.rfind('/') + 1) + ".tmp";  // npos + 1 == 0
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name(e->d_name);
+    if (!name.starts_with(prefix)) continue;
+    const std::string_view rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() ||
+        rest.find_first_not_of("0123456789-") != std::string_view::npos || rest.find('-', dash + 1) != std::string_view::npos)
+      continue;
+    const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
+    const bool gone = pid == ::getpid() || pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    if (gone) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 }  // namespace
 
 namespace FileSystem {
@@ -74,13 +104,31 @@ std::string ExtractFileDir(const std::string& FileName) {
   return slash == 0 ? std::string("/") : FileName.substr(0, slash);
 }
 
-bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Error) {
+bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Error,
+                   std::size_t MaxSize) {
   Data.clear();
-  TFd f{::open(FileName.c_str(), O_RDONLY | O_CLOEXEC)};
+  // Non-blocking, so that opening a FIFO without a writer returns at once.
+  TFd f{::open(FileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
   if (f.Fd < 0) {
     Error = ErrorText("cannot open", FileName, errno);
     return false;
   }
+  struct stat st {};
+  if (::fstat(f.Fd, &st) != 0) {
+    Error = ErrorText("cannot read", FileName, errno);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    Error = "not a regular file: " + FileName;
+    return false;
+  }
+  const auto tooLarge = [&] {
+    Error = FileName + " is larger than " + std::to_string(MaxSize) + " bytes";
+    Data.clear();
+    return false;
+  };
+  if (static_cast<std::uint64_t>(st.st_size) > MaxSize) return tooLarge();
+  Data.reserve(static_cast<std::size_t>(st.st_size));
   std::uint8_t buf[65536];
   for (;;) {
     const ssize_t n = ::read(f.Fd, buf, sizeof buf);
@@ -91,6 +139,8 @@ bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data,
       return false;
     }
     if (n == 0) return true;
+    // The file may grow while it is read.
+    if (Data.size() + static_cast<std::size_t>(n) > MaxSize) return tooLarge();
     Data.insert(Data.end(), buf, buf + n);
   }
 }
@@ -100,11 +150,12 @@ bool WriteFileAtomic(const std::string& FileName, const std::vector<std::uint8_t
   struct stat old {};
   const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
+  RemoveStaleTemporaries(target);
   static unsigned counter = 0;
   std::string temp;
   TFd f;
   for (int attempt = 0; attempt < 100 && f.Fd < 0; ++attempt) {
-    temp = target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    temp = TempName(target, ++counter);
     f.Fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (f.Fd < 0 && errno != EEXIST) break;
   }

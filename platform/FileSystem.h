@@ -16,10 +16,14 @@ bool ForceDirectories(const std::string& Dir);
 // The folder part of a file name, without the trailing slash ("" when there is none).
 std::string ExtractFileDir(const std::string& FileName);
 
-// Reads the whole file; false (with Error set) when it cannot be opened or read.
-bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Error);
+// Reads the whole file; false (with Error set) when it cannot be opened or read, when it
+// is not a regular file (a FIFO or a device would block or never end) or when it holds
+// more than MaxSize bytes. Symbolic links are followed.
+bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Error,
+                   std::size_t MaxSize);
 
-// Writes Data to a temporary file beside FileName, flushes it to disk and renames it over
+// Writes Data to a temporary file beside FileName (first removing temporaries of earlier
+// writes whose process is gone, so a crash leaves at most one behind), flushes it to disk and renames it over
 // FileName, so a crash or a full disk leaves the old file intact. An existing file keeps its
 // permissions; a symbolic link keeps pointing at the file, whose target is replaced.
 // False (with Error set, the temporary file removed) on any failure.

@@ -13,6 +13,14 @@ bool IsRunning();
 // Queues Work to run on the loop's thread after the current event (a posted message).
 void Post(std::function<void()> Work);
 
+// Blocks SIGTERM, SIGINT and SIGHUP in the calling thread and every thread it starts
+// later. Called first thing in main: a signal sent during start-up then waits and is
+// delivered by Run like any later one, instead of killing the program half-made. Should
+// start-up still be busy StartupGraceSeconds after such a signal, the program ends
+// without saving (nothing was changed yet), with a message on standard error.
+void BlockTerminationSignals();
+inline constexpr int StartupGraceSeconds = 5;
+
 // SIGTERM, SIGINT and SIGHUP call Handler on the loop (once per signal); without a
 // handler they quit the loop.
 void SetTerminateHandler(std::function<void()> Handler);

@@ -76,6 +76,23 @@ RsvgHandle* NewHandle(const std::string& Text, std::string* Error) {
   return H;
 }
 
+// Why the tree is beyond MaxSVGElements or MaxSVGDepth; empty when it is within.
+std::string CheckBounds(pugi::xml_document& Doc) {
+  struct TCount : pugi::xml_tree_walker {
+    std::size_t Elements = 0;
+    bool TooDeep = false;
+    bool for_each(pugi::xml_node& N) override {
+      if (N.type() != pugi::node_element) return true;
+      TooDeep = unsigned(depth()) >= MaxSVGDepth;
+      return !TooDeep && ++Elements <= MaxSVGElements;
+    }
+  } Count;
+  Doc.traverse(Count);
+  if (Count.TooDeep) return "elements nested deeper than " + std::to_string(MaxSVGDepth) + " levels";
+  if (Count.Elements > MaxSVGElements) return "more than " + std::to_string(MaxSVGElements) + " elements";
+  return {};
+}
+
 }  // namespace
 
 bool ParseSVGNumber(std::string_view Text, double& Value) {
@@ -213,7 +230,7 @@ void TSVGRootVCL::Parse(std::string_view Utf8Text) {
   if (Utf8Text.starts_with("\xEF\xBB\xBF")) Utf8Text.remove_prefix(3);
   FImpl->Doc.reset();
   pugi::xml_parse_result R = FImpl->Doc.load_buffer(Utf8Text.data(), Utf8Text.size(),
-                                                     pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                                     pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
                                                      pugi::encoding_utf8);
   if (!R) {
     FImpl->Doc.reset();
@@ -223,8 +240,25 @@ void TSVGRootVCL::Parse(std::string_view Utf8Text) {
     FImpl->Doc.reset();
     throw ESVGParseError("the outermost element is not svg");
   }
-  // The renderer is stricter than the tree (namespaces, entities): let it judge the
-  // text too, so that a document that parses here also draws.
+  if (std::string Why = CheckBounds(FImpl->Doc); !Why.empty()) {
+    FImpl->Doc.reset();
+    throw ESVGParseError(Why);
+  }
+  // The renderer is stricter than the tree (namespaces, undefined entities): let it judge
+  // the text too, so that a document that parses here also draws. Its XML parser would
+  // expand entities defined in the document, a few kB to gigabytes, so declarations are
+  // refused first; a DOCTYPE without them merely names a DTD and is dropped.
+  for (pugi::xml_node N = FImpl->Doc.first_child(); N;) {
+    pugi::xml_node Next = N.next_sibling();
+    if (N.type() == pugi::node_doctype) {
+      if (std::strchr(N.value(), '[')) {
+        FImpl->Doc.reset();
+        throw ESVGParseError("declarations inside the DOCTYPE (entities) are not accepted");
+      }
+      FImpl->Doc.remove_child(N);
+    }
+    N = Next;
+  }
   std::string Error;
   RsvgHandle* H = NewHandle(std::string(Utf8Text), &Error);
   if (!H) {

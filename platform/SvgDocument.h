@@ -99,6 +99,12 @@ public:
   void SetViewBox(const TSVGRect& R);
 };
 
+// Bounds of a document Parse accepts. A theme icon has tens of elements a few levels
+// deep; the bounds keep a crafted file from costing seconds and hundreds of MB at every
+// render, or the renderer's recursion from running out of stack.
+inline constexpr std::size_t MaxSVGElements = 10000;
+inline constexpr unsigned MaxSVGDepth = 100;
+
 // The document. Parse replaces what it held; Render draws the current tree.
 class TSVGRootVCL {
 public:
@@ -108,8 +114,9 @@ public:
   TSVGRootVCL& operator=(const TSVGRootVCL&) = delete;
 
   // UTF-8 text (a UTF-8 byte-order mark is skipped). Raises ESVGParseError when
-  // the XML is malformed or its outermost element is not svg; the document is
-  // then empty.
+  // the XML is malformed, its outermost element is not svg, it exceeds the bounds
+  // above, its DOCTYPE declares anything (entities) or the renderer refuses it; the
+  // document is then empty. A DOCTYPE that only names a DTD is dropped.
   void Parse(std::string_view Utf8Text);
   bool Empty() const;
 

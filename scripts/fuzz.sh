@@ -8,9 +8,10 @@ seconds=${1:-60}
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DGLOWDOCK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" --target ico_fuzz png_fuzz -j2
+targets=(ico png ini theme)
+cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j2
 status=0
-for target in ico png; do
+for target in "${targets[@]}"; do
   work=$(mktemp -d)
   cp fuzz/corpus/"$target"/* "$work"/
   echo "fuzzing $target for ${seconds}s"
@@ -20,7 +21,9 @@ for target in ico png; do
     echo "fuzzing $target found a crash; see $build/fuzz/${target}-*" >&2
     status=1
   else
+    # Executions, peak memory and the edges covered at the end.
     grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$build/fuzz/${target}.log" || true
+    grep -E "^#[0-9]+ +DONE" "$build/fuzz/${target}.log" | sed -E 's/.*(cov: [0-9]+).*/\1 edges/' || true
   fi
   rm -rf "$work"
 done

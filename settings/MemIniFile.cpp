@@ -8,15 +8,11 @@
 
 namespace {
 
-bool SameText(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i) {
-    unsigned char a = static_cast<unsigned char>(A[i]), b = static_cast<unsigned char>(B[i]);
-    if (a >= 'A' && a <= 'Z') a = static_cast<unsigned char>(a + 32);
-    if (b >= 'A' && b <= 'Z') b = static_cast<unsigned char>(b + 32);
-    if (a != b) return false;
-  }
-  return true;
+// Names match without regard to ASCII case.
+std::string FoldCase(std::string S) {
+  for (char& C : S)
+    if (C >= 'A' && C <= 'Z') C = static_cast<char>(C + 32);
+  return S;
 }
 
 // White space and control characters are trimmed from both ends.
@@ -54,7 +50,7 @@ TMemIniFile::TMemIniFile(const std::string& FileName, TTextEncoding Encoding) : 
   if (!FileSystem::FileExists(FileName)) return;
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!FileSystem::ReadWholeFile(FileName, bytes, error)) throw EIniFileException(error);
+  if (!FileSystem::ReadWholeFile(FileName, bytes, error, MaxFileSize)) throw EIniFileException(error);
   SetStrings(SplitLines(DecodeText(bytes, FEncoding)));
 }
 
@@ -82,6 +78,7 @@ std::string TMemIniFile::DecodeText(const std::vector<std::uint8_t>& Bytes, TTex
 
 void TMemIniFile::SetStrings(const std::vector<std::string>& Lines) {
   FSections.clear();
+  FSectionIndex.clear();
   TIniSection* current = nullptr;
   for (const std::string& raw : Lines) {
     const std::string s = Trim(raw);
@@ -90,15 +87,15 @@ void TMemIniFile::SetStrings(const std::vector<std::string>& Lines) {
       const std::string name = Trim(s.substr(1, s.size() - 2));
       // A section named again continues the first one, so none of its keys become unreachable.
       current = FindSection(name);
-      if (!current) current = &FSections.emplace_back(TIniSection{name, {}});
+      if (!current) current = &AddSection(name);
       continue;
     }
     if (!current) continue;  // lines before the first section
     const std::size_t eq = s.find('=');
     if (eq == std::string::npos)
-      current->Lines.push_back({s, {}, false});
+      AddLine(*current, {s, {}, false});
     else
-      current->Lines.push_back({Trim(s.substr(0, eq)), Trim(s.substr(eq + 1)), true});
+      AddLine(*current, {Trim(s.substr(0, eq)), Trim(s.substr(eq + 1)), true});
   }
 }
 
@@ -112,19 +109,27 @@ std::vector<std::string> TMemIniFile::GetStrings() const {
   return out;
 }
 
-TMemIniFile::TIniSection* TMemIniFile::FindSection(const std::string& Section) {
-  for (TIniSection& sec : FSections)
-    if (SameText(sec.Name, Section)) return &sec;
-  return nullptr;
+TMemIniFile::TIniSection& TMemIniFile::AddSection(const std::string& Name) {
+  FSectionIndex.emplace(FoldCase(Name), FSections.size());
+  return FSections.emplace_back(TIniSection{Name, {}, {}});
 }
 
-// The first line of that name counts; later duplicates are kept in the file but never read.
+// The first line of a name counts; later duplicates are kept in the file but never read.
+void TMemIniFile::AddLine(TIniSection& Section, TIniLine Line) {
+  if (Line.IsKey) Section.KeyIndex.emplace(FoldCase(Line.Name), Section.Lines.size());
+  Section.Lines.push_back(std::move(Line));
+}
+
+TMemIniFile::TIniSection* TMemIniFile::FindSection(const std::string& Section) {
+  const auto it = FSectionIndex.find(FoldCase(Section));
+  return it == FSectionIndex.end() ? nullptr : &FSections[it->second];
+}
+
 TMemIniFile::TIniLine* TMemIniFile::FindKey(const std::string& Section, const std::string& Ident) {
   TIniSection* sec = FindSection(Section);
   if (!sec) return nullptr;
-  for (TIniLine& line : sec->Lines)
-    if (line.IsKey && SameText(line.Name, Ident)) return &line;
-  return nullptr;
+  const auto it = sec->KeyIndex.find(FoldCase(Ident));
+  return it == sec->KeyIndex.end() ? nullptr : &sec->Lines[it->second];
 }
 
 bool TMemIniFile::SectionExists(const std::string& Section) const { return FindSection(Section) != nullptr; }
@@ -194,8 +199,8 @@ void TMemIniFile::WriteString(const std::string& Section, const std::string& Ide
     return;
   }
   TIniSection* sec = FindSection(Section);
-  if (!sec) sec = &FSections.emplace_back(TIniSection{Section, {}});
-  sec->Lines.push_back({Ident, Value, true});
+  if (!sec) sec = &AddSection(Section);
+  AddLine(*sec, {Ident, Value, true});
 }
 
 void TMemIniFile::WriteInteger(const std::string& Section, const std::string& Ident, std::int32_t Value) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Classes.h"
@@ -22,7 +23,12 @@ class TMemIniFile : public TObject {
 public:
   // Loads FileName when it exists, else starts empty. A byte-order mark in the file selects
   // the decoding and becomes the encoding; without one the file is read in Encoding.
+  // Raises EIniFileException when the file is not a regular file or is larger than MaxFileSize.
   TMemIniFile(const std::string& FileName, TTextEncoding Encoding = TTextEncoding::teUTF8);
+
+  // A settings file is a few hundred bytes; this leaves room for any hand-made file while a
+  // link to /dev/zero or a runaway file cannot exhaust memory.
+  static constexpr std::size_t MaxFileSize = 16u << 20;
 
   const std::string& FileName() const { return FFileName; }
   // The encoding UpdateFile writes in (always with its byte-order mark).
@@ -63,10 +69,16 @@ private:
     std::string Value;
     bool IsKey = false;
   };
+  // Lookups go through indexes keyed by the case-folded name, so that loading and
+  // reading stay linear in the file's size; the vectors keep the file's order.
   struct TIniSection {
     std::string Name;
     std::vector<TIniLine> Lines;
+    std::unordered_map<std::string, std::size_t> KeyIndex;  // first line of each name
   };
+
+  TIniSection& AddSection(const std::string& Name);
+  static void AddLine(TIniSection& Section, TIniLine Line);
 
   TIniSection* FindSection(const std::string& Section);
   TIniLine* FindKey(const std::string& Section, const std::string& Ident);
@@ -80,4 +92,5 @@ private:
   std::string FFileName;
   TTextEncoding FEncoding;
   std::vector<TIniSection> FSections;
+  std::unordered_map<std::string, std::size_t> FSectionIndex;
 };

@@ -1,6 +1,7 @@
 #include "settings/Setting.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 
 #include "settings/GlobalSetting.h"
@@ -27,7 +28,9 @@ std::unique_ptr<TMemIniFile> OpenSettingsFile(const std::string& FileName) {
     auto store = std::make_unique<TMemIniFile>(FileName, TTextEncoding::teUTF8);
     store->SetEncoding(TTextEncoding::teUTF8);
     return store;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The file stays as it is: with no store nothing is written over it at exit.
+    std::fprintf(stderr, "glowdock: settings not read (%s); using the defaults and saving nothing\n", e.what());
     return nullptr;
   }
 }

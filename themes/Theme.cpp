@@ -1,6 +1,7 @@
 #include "themes/Theme.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -127,14 +128,18 @@ bool TTheme::LoadFolder(const std::string& FolderName) {
   } catch (const std::exception& E) {
     FLastError = E.what();
   }
+  std::fprintf(stderr, "glowdock: theme %s not loaded (%s); using the built-in theme\n", Folder.c_str(),
+               FLastError.c_str());
   LoadDefault();
   return false;
 }
 
 void TTheme::LoadColorPairs(const std::string& FileName) {
   FColors.clear();
-  std::string Text;
-  if (!IsFile(FileName) || !ReadThemeText(FileName, Text)) return;
+  std::string Text, Error;
+  std::error_code Ec;
+  if (!fs::exists(FileName, Ec)) return;
+  if (!ReadThemeText(FileName, Text, Error)) throw ETheme("dark: " + Error);
   for (const std::string& Line : SplitLines(Text)) {
     std::vector<std::string> Fields = SplitPairLine(Line);
     if (Fields.size() == 2) FColors.emplace_back(std::move(Fields[0]), std::move(Fields[1]));
@@ -147,7 +152,9 @@ void TTheme::LoadVariants(const std::string& Text, bool Colorize, std::uint32_t 
   std::string NormalText = Text;
   if (Colorize) ReplaceAll(NormalText, "#ffffff", ColorToHex("#", LightColor));
   Normal->Parse(NormalText);
-  for (const TColorPair& P : FColors) ReplaceAll(DarkText, P.first, P.second);
+  for (const TColorPair& P : FColors)
+    if (!ReplaceAll(DarkText, P.first, P.second, MaxThemeTextSize))
+      throw ETheme("dark: the colour pairs make the text longer than " + std::to_string(MaxThemeTextSize) + " bytes");
   if (Colorize) ReplaceAll(DarkText, "#000000", ColorToHex("#", DarkColor));
   Dark->Parse(DarkText);
 }
@@ -155,9 +162,9 @@ void TTheme::LoadVariants(const std::string& Text, bool Colorize, std::uint32_t 
 void TTheme::LoadVariantsFromFile(const std::string& FileName, bool Colorize, std::uint32_t LightColor,
                                   std::uint32_t DarkColor, const ISVGRoot& Normal, const ISVGRoot& Dark) {
   std::string Name = fs::path(FileName).filename().string();
-  std::string Text;
+  std::string Text, Error;
   if (!IsFile(FileName)) throw ETheme(Name + ": no such file");
-  if (!ReadThemeText(FileName, Text)) throw ETheme(Name + ": cannot be read");
+  if (!ReadThemeText(FileName, Text, Error)) throw ETheme(Name + ": " + Error);
   try {
     LoadVariants(Text, Colorize, LightColor, DarkColor, Normal, Dark);
   } catch (const ESVGParseError& E) {

@@ -1,8 +1,8 @@
 #include "themes/ThemeText.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 
+#include "platform/FileSystem.h"
 #include "platform/TextEncoding.h"
 
 namespace {
@@ -28,12 +28,10 @@ std::string DecodeThemeText(std::string_view B) {
   return Out;
 }
 
-bool ReadThemeText(const std::string& FileName, std::string& Text) {
-  std::ifstream F(FileName, std::ios::binary);
-  if (!F) return false;
-  std::string Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
-  if (F.bad()) return false;
-  Text = DecodeThemeText(Bytes);
+bool ReadThemeText(const std::string& FileName, std::string& Text, std::string& Error) {
+  std::vector<std::uint8_t> Bytes;
+  if (!FileSystem::ReadWholeFile(FileName, Bytes, Error, MaxThemeFileSize)) return false;
+  Text = DecodeThemeText(std::string_view(reinterpret_cast<const char*>(Bytes.data()), Bytes.size()));
   return true;
 }
 
@@ -51,11 +49,22 @@ std::vector<std::string> SplitLines(const std::string& Text) {
   return Lines;
 }
 
-void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
-  if (From.empty()) return;
-  std::size_t Pos = 0;
-  while ((Pos = Text.find(From, Pos)) != std::string::npos) {
-    Text.replace(Pos, From.size(), To);
-    Pos += To.size();
+bool ReplaceAll(std::string& Text, std::string_view From, std::string_view To, std::size_t MaxSize) {
+  if (From.empty()) return true;
+  std::size_t Count = 0;
+  for (std::size_t Pos = 0; (Pos = Text.find(From, Pos)) != std::string::npos; Pos += From.size()) ++Count;
+  if (Count == 0) return true;
+  // Sizes in 64 bits: Count * To.size() cannot overflow for any text that fits in memory.
+  const std::uint64_t NewSize = Text.size() - Count * From.size() + std::uint64_t(Count) * To.size();
+  if (NewSize > MaxSize) return false;
+  std::string Out;
+  Out.reserve(static_cast<std::size_t>(NewSize));
+  std::size_t Start = 0;
+  for (std::size_t Pos; (Pos = Text.find(From, Start)) != std::string::npos; Start = Pos + From.size()) {
+    Out.append(Text, Start, Pos - Start);
+    Out.append(To);
   }
+  Out.append(Text, Start, std::string::npos);
+  Text = std::move(Out);
+  return true;
 }

@@ -9,9 +9,19 @@
 
 // The bytes as UTF-8 text without a byte-order mark.
 std::string DecodeThemeText(std::string_view Bytes);
-// Reads a file and decodes it; false when it cannot be read.
-bool ReadThemeText(const std::string& FileName, std::string& Text);
+// A theme file (an icon SVG or a "dark" file) is a few kB; larger files are refused
+// before they are read, so a theme folder cannot exhaust memory or stall start-up.
+inline constexpr std::size_t MaxThemeFileSize = 1u << 20;
+// How long the colour pairs may make a text: each pair may replace every match with a
+// longer text, so without a bound a few lines double the text again and again.
+inline constexpr std::size_t MaxThemeTextSize = 4u << 20;
+
+// Reads a regular file of at most MaxThemeFileSize bytes and decodes it; false (with
+// Error set) when it cannot be read or is refused.
+bool ReadThemeText(const std::string& FileName, std::string& Text, std::string& Error);
 // Lines without their ending (LF or CR LF).
 std::vector<std::string> SplitLines(const std::string& Text);
-// Every occurrence of From replaced by To, left to right; an empty From changes nothing.
-void ReplaceAll(std::string& Text, std::string_view From, std::string_view To);
+// Every occurrence of From replaced by To, left to right, in one pass; an empty From
+// changes nothing. False, with Text unchanged, when the result would exceed MaxSize.
+bool ReplaceAll(std::string& Text, std::string_view From, std::string_view To,
+                std::size_t MaxSize = std::string::npos);

@@ -106,9 +106,9 @@ void CheckDarkFile(const fs::path& File, TThemeReport& R) {
     R.Notes.push_back("dark: none (the dark variant differs only where the SVG says \"#000000\")");
     return;
   }
-  std::string Text;
-  if (!ReadThemeText(File.string(), Text)) {
-    R.Problems.push_back("dark: cannot be read (permissions?)");
+  std::string Text, Error;
+  if (!ReadThemeText(File.string(), Text, Error)) {
+    R.Problems.push_back("dark: " + Error);
     return;
   }
   TBatteryTheme Probe;

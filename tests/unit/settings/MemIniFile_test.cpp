@@ -5,6 +5,11 @@
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/FileSystem.h"
 
 #include "TempFolder.h"
 
@@ -139,6 +144,105 @@ TEST(MemIniFile, UnreadableFileRaises) {
   EXPECT_THROW(TMemIniFile("/proc/self/mem"), EIniFileException);
   TTempFolder tmp;
   EXPECT_NO_THROW(TMemIniFile(tmp / "missing.ini"));
+}
+
+// Files that would block start-up or exhaust memory are refused before anything is read.
+TEST(MemIniFile, RefusesWhatIsNotASmallRegularFile) {
+  TTempFolder tmp;
+  namespace fs = std::filesystem;
+  ASSERT_EQ(::mkfifo((tmp / "fifo.cfg").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", tmp / "zero.cfg");
+  WriteBytes(tmp / "huge.cfg", "[A]\r\nB=1\r\n");
+  fs::resize_file(tmp / "huge.cfg", TMemIniFile::MaxFileSize + 1);
+  WriteBytes(tmp / "limit.cfg", "[A]\r\nB=1\r\n");
+  fs::resize_file(tmp / "limit.cfg", TMemIniFile::MaxFileSize);
+  for (const char* Name : {"fifo.cfg", "zero.cfg", "huge.cfg"})
+    EXPECT_THROW(TMemIniFile(tmp / Name), EIniFileException) << Name;
+  TMemIniFile limit(tmp / "limit.cfg");
+  EXPECT_EQ(limit.ReadString("A", "B", ""), "1") << "a file of exactly the limit is read";
+}
+
+// Section and key lookups go through indexes that must agree with the file's order.
+TEST(MemIniFile, ManySectionsKeepTheirOrderAndLookups) {
+  TTempFolder tmp;
+  TMemIniFile ini(tmp / "a.ini");
+  std::vector<std::string> lines;
+  for (int i = 0; i < 2000; ++i) {
+    lines.push_back("[s" + std::to_string(i) + "]");
+    lines.push_back("K=" + std::to_string(i));
+  }
+  lines.push_back("[S7]");
+  lines.push_back("k=late");
+  lines.push_back("Other=x");
+  ini.SetStrings(lines);
+  EXPECT_EQ(ini.ReadInteger("S1999", "k", -1), 1999);
+  EXPECT_EQ(ini.ReadString("s7", "K", ""), "7") << "the first of duplicate keys";
+  EXPECT_EQ(ini.ReadString("s7", "other", ""), "x");
+  ini.WriteString("S7", "OTHER", "y");
+  ini.WriteString("s1000", "New", "z");
+  const std::vector<std::string> out = ini.GetStrings();
+  ASSERT_EQ(out.size(), 2000u * 3 + 3);
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 21, out.begin() + 26),
+            (std::vector<std::string>{"[s7]", "K=7", "k=late", "Other=y", ""}));
+  EXPECT_EQ(std::vector<std::string>(out.begin() + 3002, out.begin() + 3006),
+            (std::vector<std::string>{"[s1000]", "K=1000", "New=z", ""}));
+  ini.SetStrings({"[Fresh]"});
+  EXPECT_FALSE(ini.SectionExists("s1"));
+  EXPECT_TRUE(ini.SectionExists("FRESH"));
+}
+
+// A killed writer leaves its temporary; the next write removes it, while one of a live
+// process (a write in progress) stays.
+TEST(MemIniFile, UpdateRemovesTemporariesOfGoneWriters) {
+  TTempFolder tmp;
+  const std::string file = tmp / "config.cfg";
+  pid_t dead = ::fork();
+  if (dead == 0) _exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string stale = file + ".tmp" + std::to_string(dead) + "-3";
+  const std::string live = file + ".tmp1-1";  // init lives as long as the system
+  const std::string other = tmp / "other.cfg.tmp" + std::to_string(dead) + "-1";
+  for (const std::string& name : {stale, live, other, file + ".tmpx-1"}) WriteBytes(name, "half");
+  TMemIniFile ini(file);
+  ini.WriteString("A", "B", "c");
+  ini.UpdateFile();
+  namespace fs = std::filesystem;
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other)) << "the temporaries of another file are not ours";
+  EXPECT_TRUE(fs::exists(file + ".tmpx-1")) << "not a name we make";
+}
+
+// kill -9 at random moments of a save of a large file: the file is always whole (old or
+// new content) and at most one temporary is ever left.
+TEST(MemIniFile, KilledSavesNeverTearTheFile) {
+  TTempFolder tmp;
+  const std::string file = tmp / "config.cfg";
+  std::vector<std::string> lines{"[Global]"};
+  for (int i = 0; i < 40000; ++i) lines.push_back("Key" + std::to_string(i) + "=" + std::string(20, 'v'));
+  {
+    TMemIniFile ini(file);
+    ini.SetStrings(lines);
+    ini.UpdateFile();
+  }
+  const auto whole = FileBytes(file);
+  ASSERT_GT(whole.size(), 1000000u);
+  for (int round = 0; round < 50; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      TMemIniFile ini(file);
+      for (;;) ini.UpdateFile();
+    }
+    ::usleep(static_cast<useconds_t>(2000 + (round * 7919) % 30000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_EQ(FileBytes(file), whole) << "round " << round;
+    int temporaries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(tmp.Path()))
+      temporaries += e.path().filename().string().starts_with("config.cfg.tmp");
+    ASSERT_LE(temporaries, 1) << "round " << round;
+  }
 }
 
 // A write that fails half-way (here the file size limit, as a full disk would) must leave

@@ -1,6 +1,7 @@
 #include "themes/Theme.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -157,6 +158,72 @@ TEST_F(ThemeTest, BadFoldersFallBackToTheBuiltInThemeAndReturnFalse) {
   EXPECT_NE(Battery.LastError().find("charging.svg"), std::string::npos) << Battery.LastError();
 }
 
+// Crafted folders must fall back to the built-in theme at once, not hang, abort or
+// hold hundreds of MB.
+TEST_F(ThemeTest, HostileFoldersFallBackToTheBuiltInTheme) {
+  const std::string Good = Svg("#ffffff");
+  std::string Doubling;
+  for (int I = 0; I < 40; ++I) Doubling += "#=##\n";
+  std::string Entity = "<?xml version=\"1.0\"?><!DOCTYPE svg [<!ENTITY e \"" + std::string(100000, 'x') +
+                       "\">]><svg xmlns=\"http://www.w3.org/2000/svg\"><text>";
+  for (int I = 0; I < 30000; ++I) Entity += "&e;";
+  Entity += "</text></svg>";
+  std::string Rects = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+  for (std::size_t I = 0; I <= MaxSVGElements; ++I) Rects += "<rect/>";
+  Rects += "</svg>";
+  std::string Deep = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+  for (unsigned I = 0; I < MaxSVGDepth; ++I) Deep += "<g>";
+  for (unsigned I = 0; I < MaxSVGDepth; ++I) Deep += "</g>";
+  Deep += "</svg>";
+  struct Case {
+    const char* Name;
+    std::string Normal, Dark;
+    const char* Why;  // part of the reason given
+  } Cases[] = {
+      {"Doubling", Good, Doubling, "longer than"},
+      {"Entity", Entity, "", "DOCTYPE"},
+      {"Rects", Rects, "", "elements"},
+      {"Deep", Deep, "", "deeper"},
+      {"HugeSvg", Good + std::string(MaxThemeFileSize, ' '), "", "larger than"},
+      {"HugeDark", Good, std::string(MaxThemeFileSize + 1, '\n'), "larger than"},
+  };
+  for (const Case& C : Cases) {
+    const std::string Folder = "first/Battery/" + std::string(C.Name) + "/";
+    Root.Write(Folder + "normal.svg", C.Normal);
+    if (!C.Dark.empty()) Root.Write(Folder + "dark", C.Dark);
+    EXPECT_FALSE(Battery.Load(C.Name)) << C.Name;
+    EXPECT_NE(Battery.LastError().find(C.Why), std::string::npos) << C.Name << ": " << Battery.LastError();
+    EXPECT_TRUE(BatteryImage(false, false, true)->FindElement("percent")) << C.Name;
+  }
+  // A FIFO in place of a file would block for ever on open or read.
+  for (const char* Fifo : {"main.svg", "dark"}) {
+    const std::string Folder = Root.Path() + "/first/Toggle/Fifo-" + Fifo;
+    fs::create_directories(Folder);
+    if (std::string(Fifo) != "main.svg") Root.Write("first/Toggle/Fifo-" + std::string(Fifo) + "/main.svg", Good);
+    ASSERT_EQ(mkfifo((Folder + "/" + Fifo).c_str(), 0600), 0);
+    EXPECT_FALSE(Toggle.Load("Fifo-" + std::string(Fifo))) << Fifo;
+    EXPECT_EQ(Toggle.LastError().rfind(Fifo, 0), 0u) << Toggle.LastError();
+  }
+  // Within the limits: a DOCTYPE that only names a DTD, and a dark file near the size limit.
+  Root.Write("first/Battery/Fine/normal.svg",
+             "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
+                 Good);
+  Root.Write("first/Battery/Fine/dark", std::string(MaxThemeFileSize - 100, '\n') + "#ffffff=#123456\n");
+  EXPECT_TRUE(Battery.Load("Fine")) << Battery.LastError();
+  EXPECT_EQ(Fill(BatteryImage(false, false, true)), "#123456");
+}
+
+// A theme folder may be a symbolic link to a folder anywhere (a theme kept elsewhere and
+// linked in); its files are read with the same limits.
+TEST_F(ThemeTest, AThemeFolderMayLinkOutOfTheRoots) {
+  TempFolder Elsewhere;
+  Elsewhere.Write("Linked/normal.svg", Svg("#ffffff"));
+  fs::create_directories(Root.Path() + "/first/Battery");
+  fs::create_directory_symlink(Elsewhere.Path() + "/Linked", Root.Path() + "/first/Battery/Linked");
+  EXPECT_TRUE(Battery.Load("Linked")) << Battery.LastError();
+  EXPECT_EQ(Fill(BatteryImage(false, false)), "#00ff00");
+}
+
 TEST_F(ThemeTest, AFolderWithoutPermissionsFails) {
   Root.Write("first/Battery/Locked/normal.svg", Svg("#111111"));
   fs::permissions(Root.Path() + "/first/Battery/Locked", fs::perms::none);
@@ -239,11 +306,27 @@ TEST_F(ThemeTest, LoadingTwiceGivesIdenticalNewDocuments) {
 }
 
 TEST(ThemeText, ReplaceAllAndLines) {
-  std::string S = "aXbXXc";
-  ReplaceAll(S, "X", "XX");
-  EXPECT_EQ(S, "aXXbXXXXc");
-  ReplaceAll(S, "", "y");
-  EXPECT_EQ(S, "aXXbXXXXc");
+  struct Case {
+    std::string Text, From, To, Want;
+  } Cases[] = {
+      {"aXbXXc", "X", "XX", "aXXbXXXXc"},  // longer
+      {"aXXbXXXXc", "XX", "X", "aXbXXc"},  // shorter
+      {"#fff#ffff", "#fff", "#000", "#000#000f"},
+      {"aXXXb", "XX", "", "aXb"},  // left to right, no overlaps
+      {"abc", "", "y", "abc"},
+      {"abc", "d", "yy", "abc"},
+      {"", "a", "b", ""},
+  };
+  for (const Case& C : Cases) {
+    std::string S = C.Text;
+    EXPECT_TRUE(ReplaceAll(S, C.From, C.To));
+    EXPECT_EQ(S, C.Want) << C.Text << " " << C.From << "->" << C.To;
+  }
+  std::string S = "aXbX";
+  EXPECT_FALSE(ReplaceAll(S, "X", "123", 7)) << "8 bytes would exceed 7";
+  EXPECT_EQ(S, "aXbX") << "a refused replacement leaves the text alone";
+  EXPECT_TRUE(ReplaceAll(S, "X", "123", 8));
+  EXPECT_EQ(S, "a123b123");
   EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
   EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80") << "a surrogate pair";
   EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x00\xDE", 4)), "\xEF\xBF\xBD") << "a lone low surrogate";

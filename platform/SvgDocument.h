@@ -99,10 +99,10 @@ public:
   void SetViewBox(const TSVGRect& R);
 };
 
-// Bounds of a document Parse accepts. A theme icon has tens of elements a few levels
-// deep; the bounds keep a crafted file from costing seconds and hundreds of MB at every
-// render, or the renderer's recursion from running out of stack.
-inline constexpr std::size_t MaxSVGElements = 10000;
+// Bounds of a document Parse accepts. A theme icon has tens of elements (the shipped ones
+// at most 16) a few levels deep; the bounds keep a crafted file from costing seconds and
+// hundreds of MB at every render, or the renderer's recursion from running out of stack.
+inline constexpr std::size_t MaxSVGElements = 2000;
 inline constexpr unsigned MaxSVGDepth = 100;
 
 // The document. Parse replaces what it held; Render draws the current tree.

@@ -35,13 +35,12 @@ svg() { printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">%
 # log line EXPECT (empty: none expected), ends it with SIGTERM and checks the status.
 run() {
   local name=$1 expect=$2 log=$SESSION_DIR/$1.log start pid rss status=0
-  start=$(date +%s.%N)
+  start=$(date +%s%N)
   "$bin" >"$log" 2>&1 &
   pid=$!
   session_wait_for $((icon_limit + 1)) sni_registered glowdock-battery || { kill -9 $pid; fail "$name: no icon"; }
-  local took
-  took=$(echo "$(date +%s.%N) - $start" | bc)
-  (($(echo "$took < $icon_limit" | bc))) || { kill -9 $pid; fail "$name: icon after ${took}s"; }
+  local took_ms=$((($(date +%s%N) - start) / 1000000))
+  ((took_ms < icon_limit * 1000)) || { kill -9 $pid; fail "$name: icon after ${took_ms} ms"; }
   sleep 0.5  # the icons are drawn again; let any growth show
   rss=$(awk '/^VmRSS/ {print $2}' /proc/$pid/status)
   ((rss < rss_limit_kb)) || { kill -9 $pid; fail "$name: ${rss} kB resident"; }
@@ -52,7 +51,7 @@ run() {
     grep -q -- "$expect" "$log" || fail "$name: log lacks '$expect': $(cat "$log")"
   fi
   session_wait_for 3 sni_gone glowdock-battery || fail "$name: icon left behind"
-  printf '%-18s icon %.2fs  %6d kB\n' "$name" "$took" "$rss"
+  printf '%-18s icon after %5d ms  %7d kB resident\n' "$name" "$took_ms" "$rss"
 }
 
 # 1. An entity of 100 kB used 100 000 times (a 400 kB file).

@@ -10,6 +10,8 @@ cmake -S . -B "$build" -G Ninja -DGLOWDOCK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDeb
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 targets=(ico png ini theme)
 cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j2
+# fontconfig keeps its configuration for the life of the process (drawing themes needs it).
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 status=0
 for target in "${targets[@]}"; do
   work=$(mktemp -d)

@@ -163,7 +163,8 @@ void TTheme::LoadVariantsFromFile(const std::string& FileName, bool Colorize, st
                                   std::uint32_t DarkColor, const ISVGRoot& Normal, const ISVGRoot& Dark) {
   std::string Name = fs::path(FileName).filename().string();
   std::string Text, Error;
-  if (!IsFile(FileName)) throw ETheme(Name + ": no such file");
+  std::error_code Ec;
+  if (!fs::exists(FileName, Ec)) throw ETheme(Name + ": no such file");
   if (!ReadThemeText(FileName, Text, Error)) throw ETheme(Name + ": " + Error);
   try {
     LoadVariants(Text, Colorize, LightColor, DarkColor, Normal, Dark);

@@ -203,6 +203,7 @@ TEST_F(ThemeTest, HostileFoldersFallBackToTheBuiltInTheme) {
     ASSERT_EQ(mkfifo((Folder + "/" + Fifo).c_str(), 0600), 0);
     EXPECT_FALSE(Toggle.Load("Fifo-" + std::string(Fifo))) << Fifo;
     EXPECT_EQ(Toggle.LastError().rfind(Fifo, 0), 0u) << Toggle.LastError();
+    EXPECT_NE(Toggle.LastError().find("not a regular file"), std::string::npos) << Toggle.LastError();
   }
   // Within the limits: a DOCTYPE that only names a DTD, and a dark file near the size limit.
   Root.Write("first/Battery/Fine/normal.svg",

@@ -65,11 +65,13 @@ void RemoveStaleTemporaries(const std::string& Target) {
     if (!name.starts_with(prefix)) continue;
     const std::string_view rest = name.substr(prefix.size());
     const std::size_t dash = rest.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() ||
+    // A pid has at most 7 digits (pid_max is at most 2^22).
+    if (dash == 0 || dash > 7 || dash == std::string_view::npos || dash + 1 == rest.size() ||
         rest.find_first_not_of("0123456789-") != std::string_view::npos || rest.find('-', dash + 1) != std::string_view::npos)
       continue;
     const long pid = std::strtol(std::string(rest.substr(0, dash)).c_str(), nullptr, 10);
     const bool gone = pid == ::getpid() || pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
+    // Best effort: a temporary that cannot be removed does not keep the save from working.
     if (gone) ::unlinkat(::dirfd(d), e->d_name, 0);
   }
   ::closedir(d);

@@ -25,7 +25,7 @@ for target in "${targets[@]}"; do
   else
     # Executions, peak memory and the edges covered at the end.
     grep -E "^stat::(number_of_executed_units|peak_rss_mb)" "$build/fuzz/${target}.log" || true
-    grep -E "^#[0-9]+ +DONE" "$build/fuzz/${target}.log" | sed -E 's/.*(cov: [0-9]+).*/\1 edges/' || true
+    grep -E "^#[0-9]+[[:space:]]+DONE" "$build/fuzz/${target}.log" | sed -E 's/.*(cov: [0-9]+).*/\1 edges/' || true
   fi
   rm -rf "$work"
 done

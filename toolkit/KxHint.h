@@ -4,7 +4,7 @@
 // (platform/HintWindow.h) then show any text at a screen point.
 #pragma once
 
-#include "platform/HintWindow.h"
+#include "forms/HintWindow.h"
 
 class TKxHint : public THintWindow {
 protected:

@@ -17,6 +17,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/FontSetup.h"
+#include "platform/linux/CairoHandles.h"
 
 cairo_t* CanvasCairo(TCanvas& Canvas);
 cairo_surface_t* CanvasSurface(TCanvas& Canvas);
@@ -64,12 +65,11 @@ struct TCanvasImpl {
     Cr = cairo_create(Surface);
     cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_EVEN_ODD);
     Context = pango_cairo_create_context(Cr);
-    cairo_font_options_t* Fo = cairo_font_options_create();
-    cairo_font_options_set_antialias(Fo, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(Fo, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_font_options_set_hint_metrics(Fo, CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(Context, Fo);
-    cairo_font_options_destroy(Fo);
+    TCairoFontOptionsPtr Fo(cairo_font_options_create());
+    cairo_font_options_set_antialias(Fo.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(Fo.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(Fo.get(), CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(Context, Fo.get());
     pango_cairo_context_set_resolution(Context, 96);
     Layout = pango_layout_new(Context);
     pango_layout_set_wrap(Layout, PANGO_WRAP_WORD);
@@ -167,14 +167,13 @@ struct TCanvasImpl {
       return;
     }
     const TGPRectF& R = B.GradientRect();
-    cairo_pattern_t* P = B.Horizontal() ? cairo_pattern_create_linear(R.X, 0, R.Right(), 0)
-                                        : cairo_pattern_create_linear(0, R.Y, 0, R.Bottom());
+    TCairoPatternPtr P(B.Horizontal() ? cairo_pattern_create_linear(R.X, 0, R.Right(), 0)
+                                      : cairo_pattern_create_linear(0, R.Y, 0, R.Bottom()));
     for (auto [Off, C] : {std::pair{0.0, B.GetColor()}, std::pair{1.0, B.GetColor2()}})
-      cairo_pattern_add_color_stop_rgba(P, Off, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
+      cairo_pattern_add_color_stop_rgba(P.get(), Off, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
                                         (C & 0xFF) / 255.0, (C >> 24) / 255.0);
-    cairo_pattern_set_extend(P, CAIRO_EXTEND_PAD);
-    cairo_set_source(Cr, P);
-    cairo_pattern_destroy(P);
+    cairo_pattern_set_extend(P.get(), CAIRO_EXTEND_PAD);
+    cairo_set_source(Cr, P.get());
   }
 
   void SetPen(const TGPPen& P) {

@@ -11,6 +11,13 @@
 
 namespace {
 
+struct TPangoUnref {
+  void operator()(PangoFontMetrics* P) const { pango_font_metrics_unref(P); }
+  void operator()(PangoAttrList* P) const { pango_attr_list_unref(P); }
+};
+using TPangoFontMetricsPtr = std::unique_ptr<PangoFontMetrics, TPangoUnref>;
+using TPangoAttrListPtr = std::unique_ptr<PangoAttrList, TPangoUnref>;
+
 // Replaces Windows symbol code points by their substitutes; unmapped ones vanish.
 std::string SubstituteText(std::string_view Text) {
   std::string Out;
@@ -73,14 +80,14 @@ std::string TCanvasImpl::PrepareLayout(const TFontSpec& Font, std::string_view T
   LastStyle = Font.Style;
   LastText = Str;
   pango_layout_set_font_description(Layout, Desc);
-  PangoAttrList* Attrs = nullptr;
+  TPangoAttrListPtr Attrs;
   if (Font.Style & (fsUnderline | fsStrikeOut)) {
-    Attrs = pango_attr_list_new();
-    if (Font.Style & fsUnderline) pango_attr_list_insert(Attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (Font.Style & fsStrikeOut) pango_attr_list_insert(Attrs, pango_attr_strikethrough_new(TRUE));
+    Attrs.reset(pango_attr_list_new());
+    if (Font.Style & fsUnderline)
+      pango_attr_list_insert(Attrs.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (Font.Style & fsStrikeOut) pango_attr_list_insert(Attrs.get(), pango_attr_strikethrough_new(TRUE));
   }
-  pango_layout_set_attributes(Layout, Attrs);
-  if (Attrs) pango_attr_list_unref(Attrs);
+  pango_layout_set_attributes(Layout, Attrs.get());
   pango_layout_set_text(Layout, Str.data(), int(Str.size()));
   return Str;
 }
@@ -89,9 +96,8 @@ double TCanvasImpl::CellToEm(const std::string& Family, TFontStyles Style) {
   auto Key = std::make_pair(Family, Style & 3u);
   auto It = CellRatio.find(Key);
   if (It != CellRatio.end()) return It->second;
-  PangoFontMetrics* M = pango_context_get_metrics(Context, FontDescription(Family, 100, Style), nullptr);
-  double Cell = double(pango_font_metrics_get_ascent(M) + pango_font_metrics_get_descent(M)) / PANGO_SCALE;
-  pango_font_metrics_unref(M);
+  TPangoFontMetricsPtr M(pango_context_get_metrics(Context, FontDescription(Family, 100, Style), nullptr));
+  double Cell = double(pango_font_metrics_get_ascent(M.get()) + pango_font_metrics_get_descent(M.get())) / PANGO_SCALE;
   double Ratio = Cell > 0 ? 100.0 / Cell : 1.0;
   CellRatio.emplace(Key, Ratio);
   return Ratio;

@@ -2,8 +2,6 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
-#include <xkbcommon/xkbcommon-x11.h>
-#include <xkbcommon/xkbcommon.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,27 +13,19 @@
 #include <vector>
 
 #include "platform/linux/Cursors.h"
+#include "platform/linux/FormKeyboard.h"
+#include "platform/linux/FormPointer.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XcbReply.h"
-#include "platform/linux/XcbXkb.h"
 
 namespace {
 
 class TX11FormWindow;
 
-// Process-wide X state shared by all form windows: the window map, the keymap, XInput.
+// Process-wide X state shared by all form windows: the window map and the event handler.
 struct TShared {
   std::map<xcb_window_t, TX11FormWindow*> Windows;
   int Handler = 0;
-  xkb_context* Context = nullptr;
-  xkb_keymap* Keymap = nullptr;
-  xkb_state* State = nullptr;
-  std::int32_t KeyboardId = -1;
-  std::uint8_t XkbBase = 0;
-  std::uint8_t XInputOpcode = 0;
-  bool Touch = false;      // touch events selected (XInput 2.2)
-  bool XiPointer = false;  // buttons and motion come through XInput 2 (core ones are ignored)
-  std::map<std::uint16_t, bool> PenDevices;  // source device -> is a pen (stylus or eraser)
 };
 
 // Never destroyed: windows that static objects own (the hint window) go after it at exit.
@@ -46,83 +36,17 @@ TShared& Shared() {
 
 void HandleEvent(const xcb_generic_event_t& E);
 
-void LoadKeymap(xcb_connection_t* C) {
-  TShared& s = Shared();
-  if (s.KeyboardId < 0) return;
-  xkb_keymap* km = xkb_x11_keymap_new_from_device(s.Context, C, s.KeyboardId, XKB_KEYMAP_COMPILE_NO_FLAGS);
-  if (!km) return;
-  xkb_state* st = xkb_x11_state_new_from_device(km, C, s.KeyboardId);
-  if (!st) {
-    xkb_keymap_unref(km);
-    return;
-  }
-  if (s.State) xkb_state_unref(s.State);
-  if (s.Keymap) xkb_keymap_unref(s.Keymap);
-  s.Keymap = km;
-  s.State = st;
-}
-
 void SetUp(xcb_connection_t* C) {
   TShared& s = Shared();
   if (s.Handler) return;
   s.Handler = XConnection::AddEventHandler(HandleEvent);
-  // Keyboard: xkbcommon keymap of the core keyboard, and one release for a held key.
-  s.Context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  if (s.Context && xkb_x11_setup_xkb_extension(C, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                                XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                                &s.XkbBase, nullptr)) {
-    s.KeyboardId = xkb_x11_get_core_keyboard_device_id(C);
-    LoadKeymap(C);
-    const std::uint32_t repeat = XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT;
-    xcb_discard_reply(C, xcb_xkb_per_client_flags(C, XCB_XKB_ID_USE_CORE_KBD, repeat, repeat, 0, 0, 0).sequence);
-    const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY | XCB_XKB_EVENT_TYPE_MAP_NOTIFY;
-    xcb_xkb_select_events_details_t details{};
-    // Only these event types are touched; other selections of this client stay.
-    xcb_xkb_select_events_aux(C, XCB_XKB_ID_USE_CORE_KBD, events, 0, events, 0xFFFF, 0xFFFF, &details);
-  }
-  // Touch needs XInput 2.2.
-  const xcb_query_extension_reply_t* xi = xcb_get_extension_data(C, &xcb_input_id);
-  if (xi && xi->present) {
-    auto v = Reply(xcb_input_xi_query_version_reply(C, xcb_input_xi_query_version(C, 2, 2), nullptr));
-    if (v && (v->major_version > 2 || (v->major_version == 2 && v->minor_version >= 2))) {
-      s.XInputOpcode = xi->major_opcode;
-      s.Touch = true;
-      s.XiPointer = true;
-    }
-  }
-}
-
-// A pen is a source device named as a stylus, pen or eraser (the names tablet drivers give).
-bool IsPen(xcb_connection_t* C, std::uint16_t Device) {
-  TShared& s = Shared();
-  if (auto it = s.PenDevices.find(Device); it != s.PenDevices.end()) return it->second;
-  bool pen = false;
-  if (auto r = Reply(xcb_input_xi_query_device_reply(C, xcb_input_xi_query_device(C, Device), nullptr))) {
-    for (auto it = xcb_input_xi_query_device_infos_iterator(r.get()); it.rem; xcb_input_xi_device_info_next(&it)) {
-      std::string name(xcb_input_xi_device_info_name(it.data), it.data->name_len);
-      for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-      pen = pen || name.find("stylus") != std::string::npos || name.find("eraser") != std::string::npos ||
-            name.find(" pen") != std::string::npos;
-    }
-  }
-  s.PenDevices.emplace(Device, pen);
-  return pen;
-}
-
-TShiftState ShiftOf(std::uint16_t State) {
-  TShiftState s = 0;
-  if (State & XCB_MOD_MASK_SHIFT) s |= ssShift;
-  if (State & XCB_MOD_MASK_CONTROL) s |= ssCtrl;
-  if (State & XCB_MOD_MASK_1) s |= ssAlt;
-  if (State & XCB_BUTTON_MASK_1) s |= ssLeft;
-  if (State & XCB_BUTTON_MASK_2) s |= ssMiddle;
-  if (State & XCB_BUTTON_MASK_3) s |= ssRight;
-  return s;
+  FormKeyboard::SetUp(C);
+  FormPointer::SetUp(C);
 }
 
 class TX11FormWindow : public TFormWindow {
 public:
-  TX11FormWindow(IFormWindowClient& Form, xcb_connection_t* C) : FForm(Form), FConn(C) {
+  TX11FormWindow(IFormWindowClient& Form, xcb_connection_t* C) : FForm(Form), FConn(C), FPointer(Form, C) {
     SetUp(C);
     const xcb_screen_t* scr = XConnection::Screen();
     FWindow = xcb_generate_id(C);
@@ -157,16 +81,7 @@ public:
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
                         32, 1, &type);
     WriteSizeHints();
-    if (Shared().Touch) {
-      struct {
-        xcb_input_event_mask_t Head;
-        std::uint32_t Mask;
-      } sel{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
-            XCB_INPUT_XI_EVENT_MASK_TOUCH_BEGIN | XCB_INPUT_XI_EVENT_MASK_TOUCH_UPDATE |
-                XCB_INPUT_XI_EVENT_MASK_TOUCH_END | XCB_INPUT_XI_EVENT_MASK_BUTTON_PRESS |
-                XCB_INPUT_XI_EVENT_MASK_BUTTON_RELEASE | XCB_INPUT_XI_EVENT_MASK_MOTION};
-      xcb_input_xi_select_events(C, FWindow, 1, &sel.Head);
-    }
+    FormPointer::SelectEvents(C, FWindow);
     Shared().Windows[FWindow] = this;
     XConnection::Flush();
   }
@@ -329,14 +244,14 @@ public:
       }
       case XCB_BUTTON_PRESS:
       case XCB_BUTTON_RELEASE: {
-        if (Shared().XiPointer) break;
+        if (FormPointer::XInputActive()) break;
         const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(E);
-        Button(Type == XCB_BUTTON_PRESS, e.detail, ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle),
+        FPointer.Button(Type == XCB_BUTTON_PRESS, e.detail, ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle),
                {e.event_x, e.event_y}, false);
         break;
       }
       case XCB_MOTION_NOTIFY: {
-        if (Shared().XiPointer) break;
+        if (FormPointer::XInputActive()) break;
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(E);
         FForm.DispatchMouseMove(ShiftOf(e.state), {e.event_x, e.event_y});
         break;
@@ -363,17 +278,15 @@ public:
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE: {
         const auto& e = reinterpret_cast<const xcb_key_press_event_t&>(E);
-        TShared& s = Shared();
-        if (!s.State) break;
-        xkb_state_update_mask(s.State, e.state & 0xFF, 0, 0, 0, 0, (e.state >> 13) & 3);
-        const xkb_keysym_t sym = xkb_state_key_get_one_sym(s.State, e.detail);
-        const std::uint16_t vk = KeysymToVirtualKey(sym);
+        FormKeyboard::TKey key;
+        if (!FormKeyboard::Translate(e, key)) break;
+        const std::uint16_t vk = key.VirtualKey;
         const TShiftState shift = ShiftOf(e.state);
         if (Type == XCB_KEY_RELEASE) {
           if (vk) FForm.DispatchKeyUp(vk, shift);
           break;
         }
-        const char32_t ch = xkb_state_key_get_utf32(s.State, e.detail);
+        const char32_t ch = key.Char;
         // The form may be gone after any dispatch: keep nothing of this object past it.
         IFormWindowClient* form = &FForm;
         const xcb_window_t id = FWindow;
@@ -396,58 +309,7 @@ public:
     }
   }
 
-  // One button press or release; a pen's tip (button 1) is a pointer contact.
-  void Button(bool Press, std::uint32_t Detail, TShiftState Shift, TPoint P, bool Pen) {
-    if (Detail >= 4 && Detail <= 5) {
-      if (Press) FForm.DispatchMouseWheel(Shift, Detail == 4 ? 120 : -120, P);
-      return;
-    }
-    if (Pen && Detail == 1) {
-      FPenDown = Press;
-      FForm.DispatchPointer(Press ? TPointerMessage::pmDown : TPointerMessage::pmUp, TPointerType::ptPen, P);
-      return;
-    }
-    TMouseButton b;
-    if (Detail == 1) b = TMouseButton::mbLeft;
-    else if (Detail == 2) b = TMouseButton::mbMiddle;
-    else if (Detail == 3) b = TMouseButton::mbRight;
-    else return;
-    if (Press)
-      FForm.DispatchMouseDown(b, Shift, P);
-    else
-      FForm.DispatchMouseUp(b, Shift, P);
-  }
-
-  void HandlePointer(std::uint16_t EventType, const xcb_input_button_press_event_t& E) {
-    const TPoint p{E.event_x >> 16, E.event_y >> 16};
-    TShiftState shift = ShiftOf(static_cast<std::uint16_t>(E.mods.effective)) & ~(ssLeft | ssRight | ssMiddle);
-    const bool pen = IsPen(FConn, E.sourceid);
-    if (EventType == XCB_INPUT_MOTION) {
-      if (pen && FPenDown)
-        FForm.DispatchPointer(TPointerMessage::pmUpdate, TPointerType::ptPen, p);
-      else
-        FForm.DispatchMouseMove(shift, p);
-      return;
-    }
-    Button(EventType == XCB_INPUT_BUTTON_PRESS, E.detail, shift, p, pen);
-  }
-
-  void HandleTouch(std::uint16_t EventType, const xcb_input_touch_begin_event_t& E) {
-    const TPoint p{E.event_x >> 16, E.event_y >> 16};
-    // The first contact acts as the pointer; further fingers are ignored until it ends.
-    if (EventType == XCB_INPUT_TOUCH_BEGIN) {
-      if (FTouchId) return;
-      FTouchId = E.detail;
-      FForm.DispatchPointer(TPointerMessage::pmDown, TPointerType::ptTouch, p);
-    } else if (E.detail == FTouchId) {
-      if (EventType == XCB_INPUT_TOUCH_END) {
-        FTouchId = 0;
-        FForm.DispatchPointer(TPointerMessage::pmUp, TPointerType::ptTouch, p);
-      } else {
-        FForm.DispatchPointer(TPointerMessage::pmUpdate, TPointerType::ptTouch, p);
-      }
-    }
-  }
+  TFormPointer& Pointer() { return FPointer; }
 
 private:
   void WriteSizeHints() {
@@ -517,8 +379,7 @@ private:
   TRect FRect;
   TRect FExpose;
   bool FAbove = false;
-  std::uint32_t FTouchId = 0;
-  bool FPenDown = false;
+  TFormPointer FPointer;
   std::vector<std::uint8_t> FScratch;
 };
 
@@ -544,27 +405,21 @@ xcb_window_t EventWindow(const xcb_generic_event_t& E, std::uint8_t Type) {
 void HandleEvent(const xcb_generic_event_t& E) {
   TShared& s = Shared();
   const std::uint8_t type = E.response_type & 0x7f;
-  if (s.XkbBase && type == s.XkbBase) {
-    const auto& x = reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(E);
-    if ((x.xkbType == XCB_XKB_NEW_KEYBOARD_NOTIFY || x.xkbType == XCB_XKB_MAP_NOTIFY) &&
-        static_cast<std::int32_t>(x.deviceID) == s.KeyboardId)
-      LoadKeymap(XConnection::Get());
-    return;
-  }
-  if (type == XCB_GE_GENERIC && s.Touch) {
+  if (FormKeyboard::HandleEvent(E, type)) return;
+  if (type == XCB_GE_GENERIC && FormPointer::XInputActive()) {
     const auto& g = reinterpret_cast<const xcb_ge_generic_event_t&>(E);
-    if (g.extension != s.XInputOpcode) return;
+    if (g.extension != FormPointer::XInputOpcode()) return;
     if (g.event_type == XCB_INPUT_BUTTON_PRESS || g.event_type == XCB_INPUT_BUTTON_RELEASE ||
         g.event_type == XCB_INPUT_MOTION) {
       const auto& b = reinterpret_cast<const xcb_input_button_press_event_t&>(E);
-      if (auto it = s.Windows.find(b.event); it != s.Windows.end()) it->second->HandlePointer(g.event_type, b);
+      if (auto it = s.Windows.find(b.event); it != s.Windows.end()) it->second->Pointer().HandlePointer(g.event_type, b);
       return;
     }
     if (g.event_type != XCB_INPUT_TOUCH_BEGIN && g.event_type != XCB_INPUT_TOUCH_UPDATE &&
         g.event_type != XCB_INPUT_TOUCH_END)
       return;
     const auto& t = reinterpret_cast<const xcb_input_touch_begin_event_t&>(E);
-    if (auto it = s.Windows.find(t.event); it != s.Windows.end()) it->second->HandleTouch(g.event_type, t);
+    if (auto it = s.Windows.find(t.event); it != s.Windows.end()) it->second->Pointer().HandleTouch(g.event_type, t);
     return;
   }
   const xcb_window_t w = EventWindow(E, type);

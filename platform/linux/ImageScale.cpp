@@ -8,19 +8,11 @@
 #include <vector>
 
 #include "platform/Premultiply.h"
+#include "platform/linux/CairoHandles.h"
 
 namespace {
 
-struct TSurfaceFree {
-  void operator()(cairo_surface_t* S) const { cairo_surface_destroy(S); }
-};
-struct TCairoFree {
-  void operator()(cairo_t* C) const { cairo_destroy(C); }
-};
-struct TPatternFree {
-  void operator()(cairo_pattern_t* P) const { cairo_pattern_destroy(P); }
-};
-using TSurface = std::unique_ptr<cairo_surface_t, TSurfaceFree>;
+using TSurface = TCairoSurfacePtr;
 
 // Straight-alpha pixels into a premultiplied cairo image surface.
 TSurface ToSurface(const std::uint8_t* Pixels, int Width, int Height) {
@@ -67,11 +59,11 @@ void DrawImageTransformed(const std::uint8_t* Src, int SrcWidth, int SrcHeight, 
   TSurface Dest = ToSurface(Dst, DstWidth, DstHeight);
   if (!Source || !Dest)
     return;  // a size cairo cannot hold
-  std::unique_ptr<cairo_t, TCairoFree> Cr(cairo_create(Dest.get()));
+  TCairoPtr Cr(cairo_create(Dest.get()));
   cairo_matrix_t Matrix;
   cairo_matrix_init(&Matrix, M.xx, M.yx, M.xy, M.yy, M.x0, M.y0);
   cairo_transform(Cr.get(), &Matrix);
-  std::unique_ptr<cairo_pattern_t, TPatternFree> Pattern(cairo_pattern_create_for_surface(Source.get()));
+  TCairoPatternPtr Pattern(cairo_pattern_create_for_surface(Source.get()));
   cairo_pattern_set_extend(Pattern.get(), CAIRO_EXTEND_REFLECT);
   cairo_pattern_set_filter(Pattern.get(), CAIRO_FILTER_BEST);
   cairo_set_source(Cr.get(), Pattern.get());

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "platform/FontSetup.h"
+#include "platform/linux/CairoHandles.h"
 #include "platform/linux/GLibHandles.h"
 
 
@@ -227,12 +228,11 @@ void TSVGRootVCL::Parse(std::string_view Utf8Text) {
   // The renderer is stricter than the tree (namespaces, entities): let it judge the
   // text too, so that a document that parses here also draws.
   std::string Error;
-  RsvgHandle* H = NewHandle(std::string(Utf8Text), &Error);
+  TGObjectPtr<RsvgHandle> H(NewHandle(std::string(Utf8Text), &Error));
   if (!H) {
     FImpl->Doc.reset();
     throw ESVGParseError(Error);
   }
-  g_object_unref(H);
 }
 
 bool TSVGRootVCL::Empty() const { return !FImpl->Doc.document_element(); }
@@ -281,15 +281,15 @@ bool TSVGRootVCL::Render(std::uint32_t* Pixels, int W, int H, int Stride) {
   TSVGDimension DH = R.HasAttribute("height") ? R.Height() : TSVGDimension{100, dimPerc};
   RsvgRectangle Viewport{0, 0, ToPixels(DW, W), ToPixels(DH, H)};
 
-  cairo_surface_t* Surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Pixels), CAIRO_FORMAT_ARGB32, W, H, Stride);
-  cairo_t* Cr = cairo_create(Surface);
+  TGObjectPtr<RsvgHandle> Owner(Handle);
+  TCairoSurfacePtr Surface(
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Pixels), CAIRO_FORMAT_ARGB32, W, H, Stride));
+  TCairoPtr Cr(cairo_create(Surface.get()));
   GError* Err = nullptr;
-  bool Ok = Viewport.width > 0 && Viewport.height > 0 && rsvg_handle_render_document(Handle, Cr, &Viewport, &Err);
+  bool Ok =
+      Viewport.width > 0 && Viewport.height > 0 && rsvg_handle_render_document(Handle, Cr.get(), &Viewport, &Err);
   LogGError(TLogLevel::llWarning, Err, "Drawing an SVG document");
-  cairo_destroy(Cr);
-  cairo_surface_flush(Surface);
-  cairo_surface_destroy(Surface);
-  g_object_unref(Handle);
+  Cr.reset();
+  cairo_surface_flush(Surface.get());
   return Ok;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Guard.h"
+#include "platform/linux/CairoHandles.h"
 #include "platform/MainLoop.h"
 #include "platform/Premultiply.h"
 #include "platform/linux/XConnection.h"
@@ -229,8 +230,9 @@ void TXEmbedItem::Paint() {
   if (FWindow == XCB_NONE || !c || !FVisual || FWidth <= 0 || FHeight <= 0) return;
   int size = std::min(FWidth, FHeight);
   TTrayPixmap p = FIcon.PixmapForSize(size);
-  cairo_surface_t* target = cairo_xcb_surface_create(c, FWindow, FVisual, FWidth, FHeight);
-  cairo_t* cr = cairo_create(target);
+  TCairoSurfacePtr target(cairo_xcb_surface_create(c, FWindow, FVisual, FWidth, FHeight));
+  TCairoPtr owner(cairo_create(target.get()));
+  cairo_t* cr = owner.get();
   if (FArgb) {
     cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
     cairo_paint(cr);
@@ -239,14 +241,12 @@ void TXEmbedItem::Paint() {
     xcb_clear_area(c, 0, FWindow, 0, 0, 0, 0);  // repaints the parent's background
   }
   if (!p.IsEmpty()) {
-    cairo_surface_t* img = ToSurface(p);
-    cairo_set_source_surface(cr, img, (FWidth - p.Width) / 2, (FHeight - p.Height) / 2);
+    TCairoSurfacePtr img(ToSurface(p));
+    cairo_set_source_surface(cr, img.get(), (FWidth - p.Width) / 2, (FHeight - p.Height) / 2);
     cairo_paint(cr);
-    cairo_surface_destroy(img);
   }
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-  cairo_surface_destroy(target);
+  owner.reset();
+  cairo_surface_flush(target.get());
   XConnection::Flush();
 }
 

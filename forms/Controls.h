@@ -1,6 +1,6 @@
 // The light control tree inside a form: TControl (bounds, parent, visibility, mouse),
 // TWinControl (children, focus, keys, tab order). Controls are plain objects; the form
-// (platform/Form.h) owns the X window, paints the tree and routes input to it.
+// (forms/Form.h) owns the window, paints the tree and routes input to it.
 #pragma once
 
 #include <cstdint>

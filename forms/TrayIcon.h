@@ -71,7 +71,7 @@ public:
   static int ScreenDpi();
   // The XEmbed tray has no tooltips of its own: Hint is shown at the pointer on hover and
   // hidden when the pointer leaves, by these handlers, or without them in the process's
-  // hint window (platform/HintWindow.h; install its class to style it).
+  // hint window (forms/HintWindow.h; install its class to style it).
   static void SetTooltipHandlers(std::function<void(const std::string& Text, TPoint At)> Show,
                                  std::function<void()> Hide);
 

@@ -1,5 +1,6 @@
 // Glowdock: battery and lock-key indicators in the tray.
 #include "app/MainForm.h"
+#include "platform/Backend.h"
 #include "platform/FontSetup.h"
 #include "platform/InstanceLock.h"
 #include "platform/MainLoop.h"
@@ -8,6 +9,7 @@
 int main() {
   // Before anything else, so that no signal finds the program half-made.
   MainLoop::BlockTerminationSignals();
+  SetPlatformBackend(SystemPlatformBackend());
   // The first icon needs the font configuration: load it while the rest starts up.
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");

@@ -1,9 +1,9 @@
 #include "settings/Setting.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
 
+#include "platform/Log.h"
 #include "settings/GlobalSetting.h"
 #include "settings/SettingsPaths.h"
 
@@ -30,7 +30,7 @@ std::unique_ptr<TMemIniFile> OpenSettingsFile(const std::string& FileName) {
     return store;
   } catch (const std::exception& e) {
     // The file stays as it is: with no store nothing is written over it at exit.
-    std::fprintf(stderr, "glowdock: settings not read (%s); using the defaults and saving nothing\n", e.what());
+    LogWarning("settings not read (%s); using the defaults and saving nothing", e.what());
     return nullptr;
   }
 }

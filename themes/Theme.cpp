@@ -1,11 +1,11 @@
 #include "themes/Theme.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "monitors/KxColorUtils.h"
+#include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "resources/Resources.h"
 #include "themes/ThemeText.h"
@@ -128,8 +128,7 @@ bool TTheme::LoadFolder(const std::string& FolderName) {
   } catch (const std::exception& E) {
     FLastError = E.what();
   }
-  std::fprintf(stderr, "glowdock: theme %s not loaded (%s); using the built-in theme\n", Folder.c_str(),
-               FLastError.c_str());
+  LogWarning("theme %s not loaded (%s); using the built-in theme", Folder.c_str(), FLastError.c_str());
   LoadDefault();
   return false;
 }

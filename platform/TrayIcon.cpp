@@ -1,6 +1,9 @@
 #include "platform/TrayIcon.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include <gio/gio.h>
 
 #include "platform/HintWindow.h"
 #include "platform/MainLoop.h"
@@ -83,6 +86,9 @@ private:
 
   std::unique_ptr<ITrayItem> MakeItem(TTrayIcon& Icon) {
     FItemsMode = Mode();
+    // Icons wait for a panel that starts later: say so once per wait, not per icon.
+    if (FItemsMode == TMode::tmNone && !FSaidWaiting) std::fputs("glowdock: waiting for a system tray\n", stderr);
+    FSaidWaiting = FItemsMode == TMode::tmNone;
     switch (FItemsMode) {
       case TMode::tmStatusNotifier: return std::make_unique<TStatusNotifierItem>(Icon);
       case TMode::tmXEmbed: return std::make_unique<TXEmbedItem>(Icon);
@@ -105,6 +111,7 @@ private:
   }
 
   bool FStarted = false;
+  bool FSaidWaiting = false;
   std::string FWatcher;  // unique name of the watcher's owner, empty when there is none
   TMode FItemsMode = TMode::tmNone;
   std::vector<TTrayIcon*> FIcons;
@@ -168,6 +175,19 @@ void TTrayIcon::MouseUp(TMouseButton Button, int X, int Y) {
   MainLoop::Post([this, serial = FSerial, Button, X, Y] {
     if (TTrayHost::Get().Alive(this) && FSerial == serial && OnMouseUp) OnMouseUp(this, Button, 0, X, Y);
   });
+}
+
+bool TTrayIcon::HostPossible() {
+  if (XConnection::Get()) return true;
+  // Without X only a StatusNotifierWatcher on the session bus could ever show an icon.
+  GError* error = nullptr;
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  if (!bus) {
+    g_clear_error(&error);
+    return false;
+  }
+  g_object_unref(bus);
+  return true;
 }
 
 void TTrayIcon::SetApplicationIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render) {

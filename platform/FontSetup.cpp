@@ -22,18 +22,23 @@ bool& Started() {
 // OpenType, a font sort may keep only the Type 1 copy, losing the family altogether
 // (the narrow face of the theme text is such a family). The process's configuration
 // therefore leaves Type 1 files out.
-const char* RejectType1 = R"(<?xml version="1.0"?>
+// Where the Windows UI font is missing, the toolkit's fixed text widths (designed for
+// it) hold with Carlito: measured against the gallery's and menus' captions at 96 and
+// 144 DPI, the common sans-serif fallbacks (DejaVu Sans, Noto Sans, Open Sans, Inter,
+// Liberation Sans) overrun them and Carlito does not.
+const char* ProcessConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <selectfont><rejectfont><pattern>
     <patelt name="fontformat"><string>Type 1</string></patelt>
   </pattern></rejectfont></selectfont>
+  <alias binding="same"><family>Segoe UI</family><accept><family>Carlito</family></accept></alias>
 </fontconfig>)";
 
 void InstallConfig() {
   FcConfig* Config = FcInitLoadConfig();
   if (!Config) return;
-  if (!FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(RejectType1), FcFalse) ||
+  if (!FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(ProcessConfig), FcFalse) ||
       !FcConfigBuildFonts(Config) || !FcConfigSetCurrent(Config)) {
     FcConfigDestroy(Config);
     return;

@@ -19,17 +19,19 @@ real_path=$PATH
 mkdir "$work/shims"
 cat >"$work/shim" <<'EOF'
 #!/bin/bash
+# Builtins only: a program called from here would come back through its own shim.
 name=${0##*/}
 pid=$PPID
 built=0
 for _ in 1 2 3 4 5 6; do
-  [[ -r /proc/$pid/comm ]] || break
+  [[ -r /proc/$pid/stat ]] || break
   case $(</proc/$pid/comm) in ninja | cmake | make) built=1; break ;; esac
-  pid=$(awk '{print $4}' /proc/$pid/stat 2>/dev/null) || break
+  read -r _ _ _ pid _ </proc/$pid/stat || break
   ((pid > 1)) || break
 done
 ((built)) || echo "$name" >>"$SHIM_LOG"
-PATH=$SHIM_REAL_PATH exec "$name" "$@"
+real=$(PATH=$SHIM_REAL_PATH type -P "$name") || exit 127
+exec "$real" "$@"
 EOF
 chmod +x "$work/shim"
 IFS=: read -ra dirs <<<"$real_path"
@@ -62,7 +64,12 @@ apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-br
 bad=()
 for name in $(sort -u "$work/calls"); do
   path=$(PATH=$real_path command -v "$name") || { bad+=("$name (not installed)"); continue; }
-  pkg=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(readlink -f "$path")" 2>/dev/null || true)
+  # dpkg knows a file by the path its package gave (/bin before the /usr merge), and
+  # not at all behind a version manager's shim: try the system's places too.
+  pkg=
+  for p in "$path" "$(readlink -f "$path")" /usr/bin/"$name" /bin/"$name" /usr/sbin/"$name" /sbin/"$name"; do
+    pkg=$(dpkg -S "$p" 2>/dev/null | head -n1) && [[ -n $pkg ]] && break
+  done
   pkg=${pkg%%:*}
   [[ -n "$pkg" ]] || { bad+=("$name (no package owns $path)"); continue; }
   grep -qx -- "$pkg" "$work/installed" && continue

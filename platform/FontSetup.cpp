@@ -23,7 +23,7 @@ bool& Started() {
 // (the narrow face of the theme text is such a family). The process's configuration
 // therefore leaves Type 1 files out.
 // Where the Windows UI font is missing, the toolkit's fixed text widths (designed for
-// it) hold with Carlito: measured against the gallery's and menus' captions at 96 and
+// it) hold with Carlito: measured against the gallery's captions at 96 and
 // 144 DPI, the common sans-serif fallbacks (DejaVu Sans, Noto Sans, Open Sans, Inter,
 // Liberation Sans) overrun them and Carlito does not.
 const char* ProcessConfig = R"(<?xml version="1.0"?>

@@ -87,8 +87,12 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FToggleKeysMonitor = std::make_unique<TToggleKeysMonitor>(std::move(FServices.LockKeys));
   FToggleKeysMonitor->OnChanged = [this](TObject* Sender) { ToggleKeysChanged(Sender); };
   FToggleKeysMonitor->SetAutoRefresh(true);
+  // With every lock key off the first poll raises no change: draw and hint the lock-key
+  // icons now, so their pictures and tooltips are right from the start.
+  UpdateToggleIcons();
+  UpdateToggleHints();
   // With every indicator switched off the user would have no icon to reach the program
-  // by: the fallback icon's rule applies from the start, not only after a change.
+  // by: the fallback icon's rule applies from the start, once every icon's visibility is known.
   UpdateDefaultIcon();
   // Draw everything once more a second from now.
   tmrDpi->SetEnabled(true);
@@ -146,9 +150,20 @@ void TfrmMain::SettingsChanged(TObject*) {
   UpdateDefaultIcon();
 }
 
+bool TfrmMain::AnyIndicatorVisible() const {
+  return FTrayIcon1->Visible() || FTrayCaps->Visible() || FTrayNum->Visible() || FTrayScroll->Visible();
+}
+
 void TfrmMain::UpdateDefaultIcon() {
-  FTrayDefault->SetVisible(
-      !(FTrayIcon1->Visible() || FTrayCaps->Visible() || FTrayNum->Visible() || FTrayScroll->Visible()));
+  FDefaultWanted = !AnyIndicatorVisible();
+  FTrayDefault->SetVisible(FDefaultWanted);
+}
+
+void TfrmMain::KeepDefaultIconAlone() {
+  // Between changes of settings only the lock keys move icons (show-only-if-on): the
+  // fallback steps aside while a lock-key icon shows and comes back when it goes, but
+  // only where the last start or change of settings put it.
+  FTrayDefault->SetVisible(FDefaultWanted && !AnyIndicatorVisible());
 }
 
 void TfrmMain::WMSettingChange() {
@@ -248,6 +263,7 @@ void TfrmMain::UpdateToggleIcons() {
   FTrayNum->SetVisible(vis.Num);
   if (hasScroll) render(*FTrayScroll, 2);
   FTrayScroll->SetVisible(vis.Scroll);
+  KeepDefaultIconAlone();
 }
 
 void TfrmMain::UpdateToggleHints() {

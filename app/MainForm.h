@@ -72,7 +72,11 @@ private:
   TToggleKeys CurrentKeys() const;
   void UpdateToggleIcons();
   void UpdateToggleHints();
+  bool AnyIndicatorVisible() const;
+  // The fallback icon's rule, applied at start-up and on a change of settings.
   void UpdateDefaultIcon();
+  // Keeps the fallback icon from standing beside a lock-key icon that came with a key.
+  void KeepDefaultIconAlone();
   void BatteryChanged(TObject* Sender);
   void ToggleKeysChanged(TObject* Sender);
   void SettingsChanged(TObject* Sender);
@@ -93,6 +97,7 @@ private:
   std::unique_ptr<TAppearanceWatcher> FAppearanceWatcher;
   TMainFormServices FServices;
   bool FTaskbarIsDark = true;
+  bool FDefaultWanted = false;  // the fallback rule's answer at the last start or change of settings
   int FDpi = 96;
   TBatteryWarning FBatteryWarning;
 };

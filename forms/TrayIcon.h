@@ -60,6 +60,9 @@ public:
   // Left = primary activation, middle = secondary activation, right = context menu.
   TTrayMouseEvent OnMouseUp;
 
+  // False when nothing could ever show an icon: neither an X display nor a session bus.
+  static bool HostPossible();
+
   // Application-wide settings, set once at start-up (and on a DPI change).
   // The picture of icons without an image of their own.
   static void SetApplicationIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render = {});

@@ -126,6 +126,7 @@ TOptions ParseArgs(int Argc, char** Argv) {
       O.Dark = true;
     } else if (A == "--percent") {
       O.State.Percent = ToInt(Value(), "percentage");
+      if (O.State.Percent < 0 || O.State.Percent > 100) Fail("--percent is 0 to 100");
     } else if (A == "--charging") {
       O.State.Charging = O.State.Plugged = true;
     } else if (A == "--plugged") {

@@ -111,6 +111,12 @@ _session_host=none
 # session_wait_for SECONDS CMD...: true once CMD succeeds, false after SECONDS.
 session_wait_for() { _session_wait "$@"; }
 
+# session_host_start HOST: a tray host that comes after the programs (session_start none).
+session_host_start() {
+  _session_host=$1
+  _session_start_host "$1"
+}
+
 # The tray host again, as after a crash or a panel restart: ends it and starts it anew.
 session_panel_restart() {
   [[ -n "${SESSION_PANEL_PID:-}" ]] || return 1

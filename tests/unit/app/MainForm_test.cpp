@@ -109,6 +109,68 @@ TEST_F(MainFormTest, FallbackIconShowsWhenNothingElseDoes) {
   EXPECT_FALSE(Form->trayDefault().Visible());
 }
 
+TEST_F(MainFormTest, LockKeyIconsAndHintsAreThereBeforeAnyKeyIsPressed) {
+  // Every key off: the first poll finds no change, yet the icons are drawn and hinted.
+  WriteConfig("ShowToggle=1\n");
+  Start();
+  EXPECT_TRUE(Form->trayCaps().Visible());
+  EXPECT_TRUE(Form->trayCaps().HasIcon());
+  EXPECT_EQ(Form->trayCaps().Hint(), "Caps Lock: Off\r\nNum Lock: Off\r\nScroll Lock: Off");
+  EXPECT_FALSE(Form->trayDefault().Visible());
+}
+
+// A lock-key theme with one document per key, in the user's data folder.
+class MainFormSeparateKeysTest : public MainFormTest {
+protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    const fs::path theme = FDir / "data/glowdock/Themes/Toggle/Sep";
+    fs::create_directories(theme);
+    for (const char* name : {"main.svg", "num.svg", "scroll.svg"})
+      std::ofstream(theme / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                     "<rect width=\"16\" height=\"16\" fill=\"#ffffff\"/></svg>";
+    ::setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DATA_HOME");
+    MainFormTest::TearDown();
+  }
+};
+
+TEST_F(MainFormSeparateKeysTest, EachKeyHasItsHintFromTheStart) {
+  WriteConfig("ToggleThemeName=Sep\nShowToggle=1\n");
+  Start();
+  ASSERT_TRUE(Form->ToggleTheme().HasNum());
+  EXPECT_TRUE(Form->trayCaps().Visible() && Form->trayNum().Visible() && Form->trayScroll().Visible());
+  EXPECT_EQ(Form->trayCaps().Hint(), "Caps Lock: Off");
+  EXPECT_EQ(Form->trayNum().Hint(), "Num Lock: Off");
+  EXPECT_EQ(Form->trayScroll().Hint(), "Scroll Lock: Off");
+}
+
+TEST_F(MainFormSeparateKeysTest, FallbackStepsAsideWhileAKeyIconShows) {
+  WriteConfig("ToggleThemeName=Sep\nShowBattery=0\nShowToggle=1\nShowOnlyIfToggled=1\n");
+  Start();
+  EXPECT_TRUE(Form->trayDefault().Visible());
+  Keys.Num = true;
+  Form->ToggleKeysMonitor().Refresh();
+  EXPECT_TRUE(Form->trayNum().Visible());
+  EXPECT_FALSE(Form->trayDefault().Visible());
+  Keys.Num = false;
+  Form->ToggleKeysMonitor().Refresh();
+  EXPECT_FALSE(Form->trayNum().Visible());
+  EXPECT_TRUE(Form->trayDefault().Visible());
+  // A change of settings that shows an icon puts the fallback away for good.
+  GlobalSetting->SetShowBattery(true);
+  EXPECT_FALSE(Form->trayDefault().Visible());
+}
+
+TEST_F(MainFormTest, FallbackIsNotShownBesideTheLockKeyIconAtStartUp) {
+  WriteConfig("ShowBattery=0\nShowToggle=1\n");
+  Start();
+  EXPECT_TRUE(Form->trayCaps().Visible());
+  EXPECT_FALSE(Form->trayDefault().Visible());
+}
+
 TEST_F(MainFormTest, LowBatteryWarningOncePerLowPeriod) {
   WriteConfig("ShowLowBatteryWarning=1\nLowBatteryPercentage=25\n");
   Power.BatteryLifePercent = 26;

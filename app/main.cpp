@@ -1,11 +1,13 @@
 // Glowdock: battery and lock-key indicators in the tray.
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "platform/FontSetup.h"
 #include "platform/InstanceLock.h"
 #include "platform/MainLoop.h"
 #include "settings/Setting.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
   // The first icon needs the font configuration: load it while the rest starts up.
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");

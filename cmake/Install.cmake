@@ -7,6 +7,9 @@ include(GNUInstallDirs)
 set(GLOWDOCK_WEB_URL "https://glowdock.invalid" CACHE STRING
     "Web address where this project's repository is published (AppStream homepage and screenshots)")
 
+set(GLOWDOCK_MAINTAINER "The Glowdock authors <glowdock@glowdock.invalid>" CACHE STRING
+    "Name and mail address of whoever builds the package (Debian changelog and control)")
+
 set(_data ${CMAKE_BINARY_DIR}/data)
 set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/glowdock)
 
@@ -44,4 +47,12 @@ string(REGEX REPLACE "\n+$" "" _licence "${_licence}")
 string(REGEX REPLACE "\n\n" "\n.\n" _licence "${_licence}")
 string(REGEX REPLACE "\n" "\n " _licence "${_licence}")
 configure_file(packaging/debian/copyright.in ${_data}/copyright @ONLY)
-install(FILES LICENSE docs/PRIVACY.md docs/THIRD-PARTY.md ${_data}/copyright DESTINATION ${_docdir})
+execute_process(COMMAND date -u -R -d "${GLOWDOCK_RELEASE_DATE}"
+                OUTPUT_VARIABLE GLOWDOCK_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(packaging/debian/changelog.in ${_data}/changelog @ONLY)
+add_custom_command(OUTPUT ${_data}/changelog.gz
+  COMMAND sh -c "'${GZIP}' -9nc '${_data}/changelog' > '${_data}/changelog.gz'"
+  DEPENDS ${_data}/changelog VERBATIM)
+add_custom_target(glowdock_changelog ALL DEPENDS ${_data}/changelog.gz)
+install(FILES LICENSE docs/PRIVACY.md docs/THIRD-PARTY.md ${_data}/copyright ${_data}/changelog.gz
+        DESTINATION ${_docdir})

@@ -3,14 +3,16 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME glowdock)
 set(CPACK_PACKAGE_VENDOR "The Glowdock authors")
-set(CPACK_PACKAGE_CONTACT "The Glowdock authors <glowdock@glowdock.invalid>")
+set(CPACK_PACKAGE_CONTACT ${GLOWDOCK_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "battery charge and lock keys as tray icons")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Glowdock lives in the system tray of an X11 desktop. It draws the battery charge as a\n"
-    "number or a bar into a tray icon, tells the remaining time or the charging state in the\n"
-    "tooltip and warns once when the charge falls to a chosen level. It also shows Caps Lock,\n"
-    "Num Lock and Scroll Lock as tray icons. The icons come from SVG themes and follow the\n"
-    "panel's light or dark mode, the accent colour and the screen's pixel density.")
+    "Glowdock lives in the system tray of an X11 desktop. It draws the\n"
+    "battery charge as a number or a bar into a tray icon, tells the\n"
+    "remaining time or the charging state in the tooltip and warns once\n"
+    "when the charge falls to a chosen level. It also shows Caps Lock,\n"
+    "Num Lock and Scroll Lock as tray icons. The icons come from SVG\n"
+    "themes and follow the panel's light or dark mode, the accent colour\n"
+    "and the screen's pixel density.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGE_HOMEPAGE_URL ${GLOWDOCK_WEB_URL})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)

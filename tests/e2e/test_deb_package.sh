@@ -5,6 +5,7 @@
 set -euo pipefail
 src=${GLOWDOCK_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 build=${GLOWDOCK_BUILD:-$src/build}
+source "$src/tests/e2e/lib/installed-files.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
 installed=""
@@ -13,8 +14,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-app_id=$(sed -n 's/.*AppId\[\] = "\(.*\)";/\1/p' "$build/generated/BuildInfo.h")
-version=$(sed -n 's/.*Version\[\] = "\(.*\)";/\1/p' "$build/generated/BuildInfo.h")
+app_id=$(build_info "$build" AppId)
+version=$(build_info "$build" Version)
 arch=$(dpkg --print-architecture)
 
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1) \
@@ -24,12 +25,7 @@ deb=$work/out/glowdock_${version}_$arch.deb
 
 # 1. The file list: the programs, the themes, what the desktop and Debian read; all under /usr.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./usr/||' | sort >"$work/files"
-(cd "$build" && find Themes -type f | sed 's|^|share/glowdock/|') >"$work/expected"
-printf '%s\n' bin/glowdock bin/glowdock-theme "share/applications/$app_id.desktop" \
-  "share/icons/hicolor/scalable/apps/$app_id.svg" "share/metainfo/$app_id.metainfo.xml" \
-  share/man/man1/glowdock.1.gz share/man/man1/glowdock-theme.1.gz share/doc/glowdock/LICENSE \
-  share/doc/glowdock/PRIVACY.md share/doc/glowdock/THIRD-PARTY.md share/doc/glowdock/copyright \
-  share/doc/glowdock/changelog.gz >>"$work/expected"
+installed_files "$build" "$app_id" >"$work/expected"
 diff <(sort "$work/expected") "$work/files" || fail "package files differ from the list (< missing, > extra)"
 dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -vx '\./' && fail "files outside /usr"
 mkdir "$work/x" && dpkg-deb -x "$deb" "$work/x"

@@ -7,11 +7,13 @@ set -euo pipefail
 src=${GLOWDOCK_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 build=${GLOWDOCK_BUILD:-$src/build}
 source "$src/tests/e2e/lib/session.sh"
+source "$src/tests/e2e/lib/installed-files.sh"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 work=$(mktemp -d)
+# KEEP=1 keeps the work folder (the installed tree, the tray picture) for a look afterwards.
 trap 'session_stop 2>/dev/null || true; [[ -n "${KEEP:-}" ]] || rm -rf "$work"' EXIT
-app_id=$(sed -n 's/.*AppId\[\] = "\(.*\)";/\1/p' "$build/generated/BuildInfo.h")
-version=$(sed -n 's/.*Version\[\] = "\(.*\)";/\1/p' "$build/generated/BuildInfo.h")
+app_id=$(build_info "$build" AppId)
+version=$(build_info "$build" Version)
 [[ -n "$app_id" && -n "$version" ]] || fail "no application id or version in BuildInfo.h"
 
 # 1. Install into a temporary root, stripped.
@@ -20,21 +22,7 @@ prefix=$root/usr/local
 DESTDIR=$root cmake --install "$build" --prefix /usr/local --strip >"$work/install.log" || fail "install: $(cat "$work/install.log")"
 
 # 2. Exactly the files the program and a desktop use: nothing more, nothing less.
-(cd "$build" && find Themes -type f | sed 's|^|share/glowdock/|') >"$work/expected"
-cat >>"$work/expected" <<LIST
-bin/glowdock
-bin/glowdock-theme
-share/applications/$app_id.desktop
-share/icons/hicolor/scalable/apps/$app_id.svg
-share/metainfo/$app_id.metainfo.xml
-share/man/man1/glowdock.1.gz
-share/man/man1/glowdock-theme.1.gz
-share/doc/glowdock/LICENSE
-share/doc/glowdock/PRIVACY.md
-share/doc/glowdock/THIRD-PARTY.md
-share/doc/glowdock/copyright
-share/doc/glowdock/changelog.gz
-LIST
+installed_files "$build" "$app_id" >"$work/expected"
 (cd "$prefix" && find . -type f | sed 's|^\./||') >"$work/installed"
 diff <(sort "$work/expected") <(sort "$work/installed") || fail "installed files differ from the list (< missing, > extra)"
 [[ -z "$(find "$root" -mindepth 1 -maxdepth 1 ! -name usr)" && -z "$(find "$root/usr" -mindepth 1 -maxdepth 1 ! -name local)" ]] \

@@ -1,6 +1,7 @@
 // Glowdock: battery and lock-key indicators in the tray.
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "platform/Backend.h"
 #include "platform/FontSetup.h"
 #include "platform/InstanceLock.h"
 #include "platform/MainLoop.h"
@@ -8,6 +9,7 @@
 
 int main(int argc, char** argv) {
   if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
+  SetPlatformBackend(SystemPlatformBackend());
   // The first icon needs the font configuration: load it while the rest starts up.
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");

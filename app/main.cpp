@@ -1,4 +1,5 @@
 // Glowdock: battery and lock-key indicators in the tray.
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "forms/TrayIcon.h"
 #include "platform/Backend.h"
@@ -8,7 +9,8 @@
 #include "platform/MainLoop.h"
 #include "settings/Setting.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
   SetPlatformBackend(SystemPlatformBackend());
   if (!TTrayIcon::HostPossible()) {
     LogError("no X display and no session bus: no system tray could ever show the icons");

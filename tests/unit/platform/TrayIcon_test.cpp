@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "platform/MainLoop.h"
 #include "platform/linux/XConnection.h"
 
@@ -376,11 +377,16 @@ TEST_F(TrayIconBus, BalloonIsOneNotificationWithTheTextAsSummary) {
   const gchar *app = nullptr, *appIcon = nullptr, *summary = nullptr, *body = nullptr;
   guint32 replaces = 1;
   gint32 timeout = 0;
+  GVariant* hints = nullptr;
   g_variant_get(server.Calls[0].second, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &appIcon, &summary, &body, nullptr,
-                nullptr, &timeout);
+                &hints, &timeout);
+  const gchar* desktopEntry = nullptr;
+  EXPECT_TRUE(g_variant_lookup(hints, "desktop-entry", "&s", &desktopEntry));
+  EXPECT_STREQ(desktopEntry, BuildInfo::AppId);
+  g_variant_unref(hints);
   EXPECT_STREQ(app, "Glowdock");
   EXPECT_EQ(replaces, 0u);
-  EXPECT_STREQ(appIcon, "");
+  EXPECT_STREQ(appIcon, BuildInfo::AppId);
   EXPECT_STREQ(summary, "Your battery is running low (25%)");
   EXPECT_STREQ(body, "");
   EXPECT_EQ(timeout, 10000);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/DBusMenu.h"
 #include "platform/TrayIcon.h"
 
 namespace {
@@ -10,6 +11,7 @@ constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kItemPath = "/StatusNotifierItem";
+constexpr const char* kMenuPath = "/MenuBar";
 
 constexpr const char* kItemXml = R"xml(<node>
  <interface name="org.kde.StatusNotifierItem">
@@ -89,6 +91,11 @@ TStatusNotifierItem::TStatusNotifierItem(TTrayIcon& Icon) : FIcon(Icon) {
     g_clear_error(&error);
     return;
   }
+  // Hosts read the menu from the item's own bus name, so it lives on this connection.
+  if (FIcon.OnGetMenu)
+    FMenu = std::make_unique<TDBusMenu>(FConnection, kMenuPath, [this] {
+      return FIcon.OnGetMenu ? FIcon.OnGetMenu() : std::vector<TTrayMenuItem>{};
+    });
   // The object is exported before the name is taken, so the watcher finds it complete.
   std::string name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(gNextItem++);
   GVariant* reply = g_dbus_connection_call_sync(
@@ -122,6 +129,7 @@ TStatusNotifierItem::TStatusNotifierItem(TTrayIcon& Icon) : FIcon(Icon) {
 TStatusNotifierItem::~TStatusNotifierItem() {
   if (FPixmapCache) g_variant_unref(FPixmapCache);
   if (!FConnection) return;
+  FMenu.reset();
   if (FObjectId) g_dbus_connection_unregister_object(FConnection, FObjectId);
   // Closing drops the bus name; the watcher takes the item off the panel when it goes.
   g_dbus_connection_close(FConnection, nullptr, nullptr, nullptr);
@@ -195,7 +203,8 @@ GVariant* TStatusNotifierItem::GetProperty(GDBusConnection*, const gchar*, const
     return g_variant_new("(s@a(iiay)ss)", "", EmptyPixmaps(), text.c_str(), "");
   }
   if (n == "ItemIsMenu") return g_variant_new_boolean(FALSE);
-  if (n == "Menu") return g_variant_new_object_path("/NO_DBUSMENU");
+  if (n == "Menu")
+    return g_variant_new_object_path(self->FMenu && self->FMenu->Exported() ? kMenuPath : "/NO_DBUSMENU");
   return g_variant_new_string("");  // the icon names: the item has pixmaps only
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Classes.h"
 #include "platform/Input.h"
 #include "platform/Types.h"
+#include "platform/TrayMenu.h"
 #include "platform/TrayPixmap.h"
 
 // X and Y are the pointer's screen position at the click.
@@ -59,6 +60,9 @@ public:
 
   // Left = primary activation, middle = secondary activation, right = context menu.
   TTrayMouseEvent OnMouseUp;
+  // The menu for hosts that draw it themselves from the bus and never report a right
+  // click; set before the icon is first shown. Hosts that report the click get OnMouseUp.
+  TTrayMenuProvider OnGetMenu;
 
   // Application-wide settings, set once at start-up (and on a DPI change).
   // The picture of icons without an image of their own.

@@ -290,10 +290,13 @@ void TfrmMain::ShowTrayMenu(bool Full) {
   // KxMenuFlyout1 (toolkit/KxMenuFlyout.h, FlyoutDirection fdUp) is shown through this
   // hook: clear its items, AddItem(action, itFont, SymbolFontSource(glyph, 16)) or
   // AddSeparator per entry, then Popup(nullptr, dpi, at).
-  if (OnTrayMenu)
+  if (OnTrayMenu) {
     OnTrayMenu(TrayMenu(Full), at, dpi);
-  else
-    LogWarning("tray menu: no menu flyout to show the menu with");
+    return;
+  }
+  static bool logged = false;
+  if (!logged) LogWarning("tray menu: this tray asks for the program's own menu, and there is no flyout yet");
+  logged = true;
 }
 
 std::vector<TTrayMenuItem> TfrmMain::ExportedMenu(bool Full) {

@@ -9,7 +9,7 @@
 #include "app/BatteryIndicator.h"
 #include "app/TrayMenu.h"
 #include "app/ToggleIndicators.h"
-#include "platform/Actions.h"
+#include "forms/Actions.h"
 #include "platform/Classes.h"
 #include "platform/Input.h"
 #include "platform/Keyboard.h"

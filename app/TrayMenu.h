@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Actions.h"
+#include "forms/Actions.h"
 #include "platform/Canvas.h"
 #include "platform/TrayMenu.h"
 

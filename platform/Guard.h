@@ -22,12 +22,7 @@ void GuardedCall(const char* Where, F&& Work) noexcept {
 // As GuardedCall, for entries that return a value to C: Fallback when Work throws.
 template <class R, class F>
 R GuardedCall(const char* Where, R Fallback, F&& Work) noexcept {
-  try {
-    return std::forward<F>(Work)();
-  } catch (const std::exception& E) {
-    LogError("%s failed: %s", Where, E.what());
-  } catch (...) {
-    LogError("%s failed: unknown exception", Where);
-  }
-  return Fallback;
+  R Result = Fallback;
+  GuardedCall(Where, [&] { Result = std::forward<F>(Work)(); });
+  return Result;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/FileSystem.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/SpecialFolders.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TempFolder.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "platform/Screen.h"
 #include "settings/MemIniFile.h"
 

@@ -1,0 +1,94 @@
+#include "platform/Shell.h"
+
+#include <gio/gio.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "BuildInfo.h"
+#include "platform/Log.h"
+#include "platform/linux/GLibHandles.h"
+
+namespace {
+
+std::function<bool(const std::string&)>& Launcher() {
+  static std::function<bool(const std::string&)> l;
+  return l;
+}
+
+std::string& DocumentFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The file a local file: URI names, resolved; empty when it is no such URI.
+std::filesystem::path LocalFile(const std::string& Url) {
+  if (Url.size() < 5 || g_ascii_strncasecmp(Url.c_str(), "file:", 5) != 0) return {};
+  gchar* host = nullptr;
+  gchar* name = g_filename_from_uri(Url.c_str(), &host, nullptr);
+  const bool local = name && (!host || !*host || g_ascii_strcasecmp(host, "localhost") == 0);
+  std::filesystem::path path = local ? name : "";
+  g_free(name);
+  g_free(host);
+  if (path.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(path, ec);
+  return ec ? std::filesystem::path() : real;
+}
+
+}  // namespace
+
+namespace Shell {
+
+bool IsDocumentUrl(const std::string& Url, const std::string& Folder) {
+  if (Folder.empty()) return false;
+  const std::filesystem::path file = LocalFile(Url);
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::canonical(Folder, ec);
+  if (file.empty() || ec || !std::filesystem::is_regular_file(file, ec)) return false;
+  // Inside: the folder's components are a proper prefix of the file's.
+  auto f = file.begin();
+  for (auto d = folder.begin(); d != folder.end(); ++d, ++f)
+    if (f == file.end() || *f != *d) return false;
+  return f != file.end();
+}
+
+bool IsOpenableUrl(const std::string& Url) {
+  const auto colon = Url.find(':');
+  if (colon == std::string::npos || colon + 1 >= Url.size()) return false;
+  std::string scheme = Url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (scheme != "http" && scheme != "https" && scheme != "mailto") return false;
+  // No control characters or blanks: a URI never carries them raw.
+  return std::none_of(Url.begin(), Url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
+bool OpenURL(const std::string& Url) {
+  std::string target = Url;
+  if (!IsOpenableUrl(Url)) {
+    const std::string folder = DocumentFolder().empty() ? BuildInfo::DocDir : DocumentFolder();
+    if (!IsDocumentUrl(Url, folder)) {
+      LogWarning("link refused: %s", Url.c_str());
+      return false;
+    }
+    // The resolved file, so what opens is what was checked.
+    gchar* uri = g_filename_to_uri(LocalFile(Url).c_str(), nullptr, nullptr);
+    target = uri ? uri : "";
+    g_free(uri);
+    if (target.empty()) return false;
+  }
+  if (Launcher()) return Launcher()(target);
+  GError* error = nullptr;
+  const gboolean ok = g_app_info_launch_default_for_uri(target.c_str(), nullptr, &error);
+  // A link that does not open is not reported to the user, only logged.
+  LogGError(TLogLevel::llWarning, error, "Opening %s", target.c_str());
+  return ok;
+}
+
+void SetLauncherForTesting(std::function<bool(const std::string& Url)> L) { Launcher() = std::move(L); }
+
+void SetDocumentFolderForTesting(const std::string& Folder) { DocumentFolder() = Folder; }
+
+}  // namespace Shell

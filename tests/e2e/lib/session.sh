@@ -152,6 +152,7 @@ sni_tooltip() { /usr/bin/python3 "$_session_lib/sni.py" tooltip "$1"; }
 sni_sizes() { /usr/bin/python3 "$_session_lib/sni.py" sizes "$1"; }
 sni_pixmap() { /usr/bin/python3 "$_session_lib/sni.py" pixmap "$1" "$2" "$3"; }
 sni_call() { /usr/bin/python3 "$_session_lib/sni.py" call "$@"; }
+sni_menu() { /usr/bin/python3 "$_session_lib/sni.py" menu "$1"; }
 sni_registered() { sni_ids | grep -x -- "$1" >/dev/null; }
 sni_gone() { ! sni_registered "$1"; }
 # sni_wait_tooltip ID TEXT [SECONDS]: true once the item's tooltip reads TEXT.

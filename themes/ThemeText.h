@@ -19,8 +19,11 @@ inline constexpr std::size_t MaxThemeTextSize = 4u << 20;
 // Reads a regular file of at most MaxThemeFileSize bytes and decodes it; false (with
 // Error set) when it cannot be read or is refused.
 bool ReadThemeText(const std::string& FileName, std::string& Text, std::string& Error);
-// Lines without their ending (LF or CR LF).
+// Lines without their ending (CR LF, LF or a bare CR).
 std::vector<std::string> SplitLines(const std::string& Text);
+// One line of a "dark" file split at every "=" outside double quotes; a quoted
+// field keeps its "=" and turns "" into ".
+std::vector<std::string> SplitPairLine(const std::string& Line);
 // Every occurrence of From replaced by To, left to right, in one pass; an empty From
 // changes nothing. False, with Text unchanged, when the result would exceed MaxSize.
 bool ReplaceAll(std::string& Text, std::string_view From, std::string_view To,

@@ -111,6 +111,12 @@ _session_host=none
 # session_wait_for SECONDS CMD...: true once CMD succeeds, false after SECONDS.
 session_wait_for() { _session_wait "$@"; }
 
+# session_host_start HOST: a tray host that comes after the programs (session_start none).
+session_host_start() {
+  _session_host=$1
+  _session_start_host "$1"
+}
+
 # The tray host again, as after a crash or a panel restart: ends it and starts it anew.
 session_panel_restart() {
   [[ -n "${SESSION_PANEL_PID:-}" ]] || return 1
@@ -146,6 +152,7 @@ sni_tooltip() { /usr/bin/python3 "$_session_lib/sni.py" tooltip "$1"; }
 sni_sizes() { /usr/bin/python3 "$_session_lib/sni.py" sizes "$1"; }
 sni_pixmap() { /usr/bin/python3 "$_session_lib/sni.py" pixmap "$1" "$2" "$3"; }
 sni_call() { /usr/bin/python3 "$_session_lib/sni.py" call "$@"; }
+sni_menu() { /usr/bin/python3 "$_session_lib/sni.py" menu "$1"; }
 sni_registered() { sni_ids | grep -x -- "$1" >/dev/null; }
 sni_gone() { ! sni_registered "$1"; }
 # sni_wait_tooltip ID TEXT [SECONDS]: true once the item's tooltip reads TEXT.

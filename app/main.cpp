@@ -9,6 +9,14 @@
 #include "platform/MainLoop.h"
 #include "settings/Setting.h"
 
+namespace {
+
+// A signal that comes while the libraries initialise waits for the loop as well.
+void MaskSignalsAtLoad(int, char**, char**) { MainLoop::MaskTerminationSignals(); }
+[[gnu::used, gnu::section(".preinit_array")]] void (*const MaskAtLoad)(int, char**, char**) = MaskSignalsAtLoad;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // Before anything else, so that no signal finds the program half-made.
   MainLoop::BlockTerminationSignals();

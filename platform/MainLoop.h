@@ -20,6 +20,10 @@ void Post(std::function<void()> Work);
 // without saving (nothing was changed yet), with a message on standard error.
 void BlockTerminationSignals();
 inline constexpr int StartupGraceSeconds = 5;
+// Only the blocking, without the watch: safe to call before any library is initialised
+// (from an executable's .preinit_array), which narrows the window in which a signal still
+// finds its default action to the dynamic loader's work.
+void MaskTerminationSignals();
 
 // SIGTERM, SIGINT and SIGHUP call Handler on the loop (once per signal); without a
 // handler they quit the loop.

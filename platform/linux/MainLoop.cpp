@@ -74,9 +74,13 @@ void WatchStartup() {
 
 namespace MainLoop {
 
-void BlockTerminationSignals() {
+void MaskTerminationSignals() {
   const sigset_t set = TerminationSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void BlockTerminationSignals() {
+  MaskTerminationSignals();
   std::thread(WatchStartup).detach();
 }
 

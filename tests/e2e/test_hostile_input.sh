@@ -115,6 +115,11 @@ printf '[Global]\r\nShowBattery=1\r\nLowBatteryPercentage=31\r\nExtra=kept\r\n' 
 for ms in 1 10 50; do
   "$bin" >"$SESSION_DIR/signal-$ms.log" 2>&1 &
   pid=$!
+  # Started: its first code has run, which blocks SIGTERM (bit 15 of SigBlk). Before that
+  # only the dynamic loader runs (about 1 ms), in which no program can catch a signal.
+  until [[ -r /proc/$pid/status ]] && (( (16#$(awk '/^SigBlk/ {print $2}' "/proc/$pid/status") >> 14) & 1 )); do
+    kill -0 $pid 2>/dev/null || fail "the program ended before it started"
+  done
   sleep "$(printf '0.%03d' "$ms")"
   kill -TERM $pid
   status=0

@@ -17,6 +17,7 @@
 #include "platform/Screen.h"
 #include "toolkit/KxHint.h"
 #include "tools/gallery/GalleryForm.h"
+#include "tools/gallery/ViewsPage.h"
 
 namespace {
 
@@ -87,6 +88,15 @@ int main(int argc, char** argv) {
     std::printf("rect %s %d %d %d %d\n", it.Control->Name().c_str(), o.X, o.Y, it.Control->Width(),
                 it.Control->Height());
   }
+  // The views window beside it: its controls are listed as "vrect NAME X Y W H".
+  TViewsForm views;
+  views.OnLog = form.OnLog;
+  views.ApplyDark(dark);
+  if (dpi != 96) views.ApplyDpi(dpi);
+  views.SetBounds(form.Left() + form.Width() + 20, 40, views.Width(), views.Height());
+  views.Show();
+  for (const auto& [name, r] : views.Rects())
+    std::printf("vrect %s %d %d %d %d\n", name.c_str(), r.Left, r.Top, r.Width(), r.Height());
   // What the platform reports of the screen.
   std::printf("screen dpi %d\n", Screen::PixelsPerInch());
   for (const TMonitor& m : Screen::Monitors())

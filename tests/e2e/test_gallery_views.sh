@@ -15,7 +15,7 @@ OBPID=$!
 sleep 0.5
 
 LOG=$SESSION_DIR/gallery.log
-"$GALLERY" "$@" >"$LOG" 2>"$SESSION_DIR/gallery.err" &
+"$GALLERY" --views >"$LOG" 2>"$SESSION_DIR/gallery.err" &
 GPID=$!
 for _ in $(seq 100); do grep -q '^ready$' "$LOG" && break; sleep 0.1; done
 grep -q '^ready$' "$LOG" || { echo "gallery did not start" >&2; cat "$SESSION_DIR/gallery.err" >&2; exit 1; }

@@ -94,6 +94,15 @@ private:
   TMainFormServices FServices;
   bool FTaskbarIsDark = true;
   int FDpi = 96;
+  // What the battery picture was last drawn from: a battery change that leaves all three
+  // alone (only the time estimate moved) does not draw it again.
+  struct TBatteryPicture {
+    int Percent = -1;
+    bool Charging = false;
+    bool Plugged = false;
+    bool operator==(const TBatteryPicture&) const = default;
+  } FBatteryDrawn;
+  TBatteryPicture BatteryPicture() const;
   TBatteryWarning FBatteryWarning;
 };
 

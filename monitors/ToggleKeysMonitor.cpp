@@ -10,21 +10,27 @@ TToggleKeysMonitor::TToggleKeysMonitor(std::unique_ptr<ILockKeySource> Source)
   // A reported change is read at once rather than at the next tick; a switched-off
   // monitor ignores it as it ignores the clock.
   FSource->OnChanged = [this] {
-    if (tmrMonitor->Enabled()) Refresh();
+    if (FAutoRefresh) Refresh();
   };
 }
 
 TToggleKeysMonitor::~TToggleKeysMonitor() { FSource->OnChanged = nullptr; }
 
-bool TToggleKeysMonitor::AutoRefresh() const { return tmrMonitor->Enabled(); }
-
 void TToggleKeysMonitor::SetAutoRefresh(bool Value) {
-  tmrMonitor->SetEnabled(Value);
-  if (tmrMonitor->Enabled()) Refresh();
+  FAutoRefresh = Value;
+  UpdateTimer();
+  if (FAutoRefresh) Refresh();
+}
+
+void TToggleKeysMonitor::UpdateTimer() {
+  const unsigned interval = FSource->PollInterval();
+  if (interval > 0) tmrMonitor->SetInterval(interval);
+  tmrMonitor->SetEnabled(FAutoRefresh && interval > 0);
 }
 
 void TToggleKeysMonitor::Refresh() {
   const TLockKeyState s = FSource->Read();
+  UpdateTimer();
   if (s.Caps == FIsCapsLockEnabled && s.Num == FIIsNumLockLockEnabled && s.Scroll == FIsScrollLockEnabled) return;
   FIsCapsLockEnabled = s.Caps;
   FIIsNumLockLockEnabled = s.Num;

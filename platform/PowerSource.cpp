@@ -1,5 +1,7 @@
 #include "platform/PowerSource.h"
 
+#include "platform/FallbackPowerSource.h"
+#include "platform/PowerSupplyUevents.h"
 #include "platform/SysfsPowerSource.h"
 #include "platform/UPowerSource.h"
 
@@ -10,20 +12,8 @@ std::uint8_t PowerLevelFlags(int Percent) {
   return 0;
 }
 
-namespace {
-
-// The daemon's figures while it runs (its estimates are smoothed), the kernel's otherwise.
-class TSystemPowerSource : public IPowerSource {
-public:
-  bool GetStatus(TPowerStatus& Status) override {
-    return FUPower.GetStatus(Status) || FSysfs.GetStatus(Status);
-  }
-
-private:
-  TUPowerSource FUPower;
-  TSysfsPowerSource FSysfs;
-};
-
-}  // namespace
-
-std::unique_ptr<IPowerSource> CreateSystemPowerSource() { return std::make_unique<TSystemPowerSource>(); }
+std::unique_ptr<IPowerSource> CreateSystemPowerSource(const std::string& SysfsRoot) {
+  return std::make_unique<TFallbackPowerSource>(
+      std::make_unique<TUPowerSource>(), std::make_unique<TSysfsPowerSource>(SysfsRoot),
+      [](std::function<void()> OnEvent) { return std::make_unique<TPowerSupplyUevents>(std::move(OnEvent)); });
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -45,6 +46,7 @@ TPowerStatus UPowerRecord(const TUPowerValues& V) {
 }
 
 struct TUPowerSource::TImpl {
+  TUPowerSource* Owner = nullptr;
   GDBusConnection* Bus = nullptr;
   GCancellable* Cancel = nullptr;
   guint SignalId = 0;
@@ -83,6 +85,17 @@ struct TUPowerSource::TImpl {
     }
   }
 
+  // Tells the reader; runs inside GLib's callbacks, so nothing may escape.
+  void Announce() {
+    try {
+      if (Owner->OnChanged) Owner->OnChanged();
+    } catch (const std::exception& e) {
+      g_warning("power: a UPower change handler failed: %s", e.what());
+    } catch (...) {
+      g_warning("power: a UPower change handler failed");
+    }
+  }
+
   void ApplyReply(const char* Path, GVariant* Reply) {
     GVariant* dict = g_variant_get_child_value(Reply, 0);
     Apply(Path, dict);
@@ -109,8 +122,10 @@ struct TUPowerSource::TImpl {
     // A cancelled call fails here, so Self is touched only while it is alive.
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, nullptr);
     if (!reply) return;
-    static_cast<TImpl*>(Self)->ApplyReply(Device ? kDevicePath : kManagerPath, reply);
+    auto* self = static_cast<TImpl*>(Self);
+    self->ApplyReply(Device ? kDevicePath : kManagerPath, reply);
     g_variant_unref(reply);
+    if (self->HaveDevice) self->Announce();
   }
 
   void LoadAsync() {
@@ -131,8 +146,10 @@ struct TUPowerSource::TImpl {
     const char* iface = nullptr;
     GVariant* changed = nullptr;
     g_variant_get(Parameters, "(&s@a{sv}@as)", &iface, &changed, nullptr);
-    if (!std::strcmp(iface, device ? kDeviceIface : kName)) self->Apply(Path, changed);
+    const bool ours = !std::strcmp(iface, device ? kDeviceIface : kName);
+    if (ours) self->Apply(Path, changed);
     g_variant_unref(changed);
+    if (ours && self->HaveDevice) self->Announce();
   }
 
   static void OnAppeared(GDBusConnection*, const gchar*, const gchar*, gpointer Self) {
@@ -141,13 +158,16 @@ struct TUPowerSource::TImpl {
 
   static void OnVanished(GDBusConnection*, const gchar*, gpointer Self) {
     auto* self = static_cast<TImpl*>(Self);
+    const bool had = self->HaveDevice;
     self->HaveDevice = false;
     self->Values = TUPowerValues();
+    if (had) self->Announce();
   }
 };
 
 TUPowerSource::TUPowerSource(int SyncTimeoutMs) : FImpl(std::make_unique<TImpl>()) {
   TImpl& d = *FImpl;
+  d.Owner = this;
   d.Bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
   if (!d.Bus) return;  // no system bus: never available
   d.Cancel = g_cancellable_new();

@@ -1,7 +1,5 @@
 #include "platform/FallbackPowerSource.h"
 
-#include "platform/PowerSupplyUevents.h"
-
 TFallbackPowerSource::TFallbackPowerSource(std::unique_ptr<IPowerSource> Daemon, std::unique_ptr<IPowerSource> Kernel,
                                            TEventsFactory Events)
     : FDaemon(std::move(Daemon)), FKernel(std::move(Kernel)), FEventsFactory(std::move(Events)) {

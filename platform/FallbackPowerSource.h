@@ -10,11 +10,17 @@
 
 #include "platform/PowerSource.h"
 
-class TPowerSupplyUevents;
+// Wakes a reader when the kernel's figures may have changed (the backend's event socket).
+class IPowerEvents {
+public:
+  virtual ~IPowerEvents() = default;
+  // False when no events can come (the socket could not be opened).
+  virtual bool Active() const = 0;
+};
 
 class TFallbackPowerSource : public IPowerSource {
 public:
-  using TEventsFactory = std::function<std::unique_ptr<TPowerSupplyUevents>(std::function<void()> OnEvent)>;
+  using TEventsFactory = std::function<std::unique_ptr<IPowerEvents>(std::function<void()> OnEvent)>;
   // Daemon: reads false while the daemon is away and announces every change through
   // OnChanged. Kernel: a plain reader. Events: opens the kernel's event socket, called
   // whenever the daemon is away.
@@ -38,7 +44,7 @@ private:
   std::unique_ptr<IPowerSource> FDaemon;
   std::unique_ptr<IPowerSource> FKernel;
   TEventsFactory FEventsFactory;
-  std::unique_ptr<TPowerSupplyUevents> FEvents;
+  std::unique_ptr<IPowerEvents> FEvents;
   bool FDaemonThere = false;
   bool FMoving = true;
 };

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 
 // The power record in the layout the monitor expects.
 struct TPowerStatus {
@@ -42,5 +41,5 @@ public:
 };
 
 // UPower when its daemon owns its name on the system bus, sysfs otherwise (woken by the
-// kernel's power-supply events). SysfsRoot: the power-supply class folder.
-std::unique_ptr<IPowerSource> CreateSystemPowerSource(const std::string& SysfsRoot = "/sys/class/power_supply");
+// kernel's power-supply events).
+std::unique_ptr<IPowerSource> CreateSystemPowerSource();

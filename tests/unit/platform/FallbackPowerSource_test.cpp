@@ -11,7 +11,7 @@
 #include "monitors/BatteryMonitor.h"
 #include "platform/FallbackPowerSource.h"
 #include "platform/MainLoop.h"
-#include "platform/PowerSupplyUevents.h"
+#include "platform/linux/PowerSupplyUevents.h"
 #include "platform/Timer.h"
 
 namespace {

@@ -54,6 +54,7 @@ struct TUPowerSource::TImpl {
   guint SignalId = 0;
   guint WatchId = 0;
   bool HaveDevice = false;
+  guint AnnounceTimer = 0;
   TUPowerValues Values;
 
   // Takes the properties this source needs from an a{sv} dictionary.
@@ -87,11 +88,23 @@ struct TUPowerSource::TImpl {
     }
   }
 
-  // Tells the reader; runs inside GLib's callbacks, so nothing may escape.
+  // Tells the reader once the signals that came together are all applied: the daemon
+  // reports one change (plugging in) as several signals, the manager's and the device's,
+  // and a reader told after the first would see a state that never was.
+  static constexpr guint kSettleMs = 10;
   void Announce() {
-    GuardedCall("UPower change", [&] {
-      if (Owner->OnChanged) Owner->OnChanged();
-    });
+    if (AnnounceTimer) return;
+    AnnounceTimer = g_timeout_add(
+        kSettleMs,
+        [](gpointer Self) -> gboolean {
+          auto* self = static_cast<TImpl*>(Self);
+          self->AnnounceTimer = 0;
+          GuardedCall("UPower change", [self] {
+            if (self->Owner->OnChanged) self->Owner->OnChanged();
+          });
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
 
   void ApplyReply(const char* Path, GVariant* Reply) {
@@ -189,6 +202,7 @@ TUPowerSource::TUPowerSource(int SyncTimeoutMs) : FImpl(std::make_unique<TImpl>(
 
 TUPowerSource::~TUPowerSource() {
   TImpl& d = *FImpl;
+  if (d.AnnounceTimer) g_source_remove(d.AnnounceTimer);
   if (!d.Bus) return;
   g_cancellable_cancel(d.Cancel);
   g_object_unref(d.Cancel);

@@ -10,7 +10,9 @@
 #include "platform/Dpi.h"
 #include "platform/Keyboard.h"
 #include "platform/Launcher.h"
+#include "platform/Log.h"
 #include "platform/MainLoop.h"
+#include "platform/Screen.h"
 #include "platform/PowerSource.h"
 #include "platform/Timer.h"
 #include "forms/TrayIcon.h"
@@ -22,6 +24,7 @@
 #include "toolkit/PainterBase.h"
 
 TfrmMain* frmMain = nullptr;
+TSettingsWindowHooks TfrmMain::SettingsWindow;
 
 namespace {
 
@@ -52,6 +55,16 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };
   FTrayScroll->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 2); };
   FTrayDefault->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { trayDefaultMouseUp(b); };
+  actPowerOptions.SetCaption("Power Options");
+  actPowerOptions.OnExecute = [](TObject*) { OpenPowerSettings(); };
+  actPreferences.SetCaption("Settings...");
+  actPreferences.OnExecute = [this](TObject*) { ShowSettings(); };
+  actExit.SetCaption("Exit");
+  actExit.OnExecute = [this](TObject*) { actExitExecute(); };
+  // Hosts that draw the menu from the bus never report the right click.
+  FTrayIcon1->OnGetMenu = [this] { return ExportedMenu(true); };
+  for (TTrayIcon* t : {FTrayCaps.get(), FTrayNum.get(), FTrayScroll.get(), FTrayDefault.get()})
+    t->OnGetMenu = [this] { return ExportedMenu(false); };
   tmrDpi = std::make_unique<TTimer>();
   tmrDpi->SetEnabled(false);
   tmrDpi->SetInterval(1000);
@@ -87,8 +100,12 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FToggleKeysMonitor = std::make_unique<TToggleKeysMonitor>(std::move(FServices.LockKeys));
   FToggleKeysMonitor->OnChanged = [this](TObject* Sender) { ToggleKeysChanged(Sender); };
   FToggleKeysMonitor->SetAutoRefresh(true);
+  // With every lock key off the first poll raises no change: draw and hint the lock-key
+  // icons now, so their pictures and tooltips are right from the start.
+  UpdateToggleIcons();
+  UpdateToggleHints();
   // With every indicator switched off the user would have no icon to reach the program
-  // by: the fallback icon's rule applies from the start, not only after a change.
+  // by: the fallback icon's rule applies from the start, once every icon's visibility is known.
   UpdateDefaultIcon();
   // Draw everything once more a second from now.
   tmrDpi->SetEnabled(true);
@@ -150,9 +167,20 @@ void TfrmMain::SettingsChanged(TObject*) {
   UpdateDefaultIcon();
 }
 
+bool TfrmMain::AnyIndicatorVisible() const {
+  return FTrayIcon1->Visible() || FTrayCaps->Visible() || FTrayNum->Visible() || FTrayScroll->Visible();
+}
+
 void TfrmMain::UpdateDefaultIcon() {
-  FTrayDefault->SetVisible(
-      !(FTrayIcon1->Visible() || FTrayCaps->Visible() || FTrayNum->Visible() || FTrayScroll->Visible()));
+  FDefaultWanted = !AnyIndicatorVisible();
+  FTrayDefault->SetVisible(FDefaultWanted);
+}
+
+void TfrmMain::KeepDefaultIconAlone() {
+  // Between changes of settings only the lock keys move icons (show-only-if-on): the
+  // fallback steps aside while a lock-key icon shows and comes back when it goes, but
+  // only where the last start or change of settings put it.
+  FTrayDefault->SetVisible(FDefaultWanted && !AnyIndicatorVisible());
 }
 
 void TfrmMain::WMSettingChange() {
@@ -253,6 +281,7 @@ void TfrmMain::UpdateToggleIcons() {
   FTrayNum->SetVisible(vis.Num);
   if (hasScroll) render(*FTrayScroll, 2);
   FTrayScroll->SetVisible(vis.Scroll);
+  KeepDefaultIconAlone();
 }
 
 void TfrmMain::UpdateToggleHints() {
@@ -265,18 +294,52 @@ void TfrmMain::UpdateToggleHints() {
 }
 
 void TfrmMain::SetMenuTheme() {
+  // While the settings window is open its backdrop keeps the painter's mode.
+  if (!CurrentPainter || (SettingsWindow.Exists && SettingsWindow.Exists())) return;
   // 1 forces light, 2 dark, anything else follows the desktop's application theme.
-  if (!CurrentPainter) return;
   const int app = GlobalSetting->AppThemeColor();
   CurrentPainter->SetDarkMode(app != 1 && (app == 2 || !FWindowsThemeManager->AppsUseLightTheme()));
+}
+
+std::vector<TTrayMenuEntry> TfrmMain::TrayMenu(bool Full) {
+  return TrayMenuEntries(Full, actPowerOptions, actPreferences, actExit);
+}
+
+void TfrmMain::ShowTrayMenu(bool Full) {
+  const TPoint at = Screen::CursorPos();
+  const int dpi = Screen::MonitorFromPoint(at).PixelsPerInch;
+  // KxMenuFlyout1 (toolkit/KxMenuFlyout.h, FlyoutDirection fdUp) is shown through this
+  // hook: clear its items, AddItem(action, itFont, SymbolFontSource(glyph, 16)) or
+  // AddSeparator per entry, then Popup(nullptr, dpi, at).
+  if (OnTrayMenu) {
+    OnTrayMenu(TrayMenu(Full), at, dpi);
+    return;
+  }
+  static bool logged = false;
+  if (!logged) LogWarning("tray menu: this tray asks for the program's own menu, and there is no flyout yet");
+  logged = true;
+}
+
+std::vector<TTrayMenuItem> TfrmMain::ExportedMenu(bool Full) {
+  // The host draws the menu in the desktop's look: glyphs light on a dark application
+  // theme, dark on a light one.
+  const bool dark = !FWindowsThemeManager->AppsUseLightTheme();
+  std::vector<TTrayMenuItem> items =
+      ExportTrayMenu(TrayMenu(Full), dark ? 0xFFFFFFFF : 0xFF1B1B1B, TTrayIcon::ScreenDpi());
+  for (TTrayMenuItem& item : items)
+    if (item.OnClick)
+      item.OnClick = [alive = std::weak_ptr<bool>(FAlive), click = std::move(item.OnClick)] {
+        if (alive.lock()) click();
+      };
+  return items;
 }
 
 void TfrmMain::TrayIcon1MouseUp(TMouseButton Button) {
   SetMenuTheme();
   if (Button == TMouseButton::mbLeft)
-    OpenPowerSettings();
-  else if (Button == TMouseButton::mbRight && OnTrayMenu)
-    OnTrayMenu(true, {});
+    actPowerOptions.Execute();
+  else if (Button == TMouseButton::mbRight)
+    ShowTrayMenu(true);
 }
 
 void TfrmMain::LockKeyMouseUp(TMouseButton Button, int Key) {
@@ -285,16 +348,31 @@ void TfrmMain::LockKeyMouseUp(TMouseButton Button, int Key) {
     Keyboard::ToggleLockKey(keys[Key]);
   } else if (Button == TMouseButton::mbRight) {
     SetMenuTheme();
-    if (OnTrayMenu) OnTrayMenu(false, {});
+    ShowTrayMenu(false);
   }
 }
 
 void TfrmMain::trayDefaultMouseUp(TMouseButton Button) {
-  if (Button == TMouseButton::mbRight) {
+  if (Button == TMouseButton::mbLeft) {
+    actPreferences.Execute();
+  } else if (Button == TMouseButton::mbRight) {
     SetMenuTheme();
-    if (OnTrayMenu) OnTrayMenu(false, {});
+    ShowTrayMenu(false);
   }
-  // The left button opens the settings window, which does not exist yet.
 }
 
-void TfrmMain::actExitExecute() { MainLoop::Quit(); }
+void TfrmMain::ShowSettings() {
+  if (SettingsWindow.Show) {
+    SettingsWindow.Show();
+    return;
+  }
+  static bool logged = false;
+  if (!logged) LogWarning("settings: this build has no settings window");
+  logged = true;
+}
+
+void TfrmMain::actExitExecute() {
+  // The window first: its placement is stored before the settings file is written.
+  if (SettingsWindow.Exists && SettingsWindow.Exists() && SettingsWindow.Close) SettingsWindow.Close();
+  MainLoop::Quit();
+}

@@ -2,10 +2,14 @@
 // change events together and keeps the tray icons up to date.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/BatteryIndicator.h"
+#include "app/TrayMenu.h"
 #include "app/ToggleIndicators.h"
+#include "forms/Actions.h"
 #include "platform/Classes.h"
 #include "platform/Input.h"
 #include "platform/Keyboard.h"
@@ -31,6 +35,17 @@ struct TMainFormServices {
   bool WatchDesktop = true;  // follow appearance and DPI changes of the desktop
 };
 
+// The settings window as the controller reaches it; the window's unit fills these in.
+struct TSettingsWindowHooks {
+  // ShowSettings: create the window or bring the open one forward (restored, raised).
+  std::function<void()> Show;
+  // The window is open (frmSettings exists).
+  std::function<bool()> Exists;
+  // Closes and frees the open window before returning, storing its placement; the main
+  // loop may not turn again.
+  std::function<void()> Close;
+};
+
 class TfrmMain : public TObject {
 public:
   // FormCreate: opens the settings, loads the themes, starts the monitors.
@@ -45,10 +60,22 @@ public:
   TBatteryTheme& BatteryTheme() { return *FBatteryTheme; }
   TToggleTheme& ToggleTheme() { return *FToggleTheme; }
 
-  // The "Exit" command: ends the main loop; the destructor does the rest.
+  // The three commands of the tray menus.
+  TAction actPowerOptions;
+  TAction actPreferences;
+  TAction actExit;
+  // "Exit": closes the settings window (its placement is stored), then ends the main
+  // loop; the destructor writes the settings file.
   void actExitExecute();
-  // Right clicks on a tray icon: the tray menu at the pointer (full: with Power Options).
-  std::function<void(bool Full, TPoint At)> OnTrayMenu;
+  // "Settings...": through SettingsWindow.Show.
+  void ShowSettings();
+  static TSettingsWindowHooks SettingsWindow;
+
+  // The menu of the battery icon (Full) or of the others, as entries of actions.
+  std::vector<TTrayMenuEntry> TrayMenu(bool Full);
+  // Right clicks that a tray reports (XEmbed, StatusNotifierItem ContextMenu): the
+  // owner-drawn flyout KxMenuFlyout1 opens upwards at At, scaled for Dpi.
+  std::function<void(const std::vector<TTrayMenuEntry>& Entries, TPoint At, int Dpi)> OnTrayMenu;
 
   // For tests and the tray e2e: the five icons and the monitors.
   TTrayIcon& TrayIcon1() { return *FTrayIcon1; }
@@ -72,12 +99,18 @@ private:
   TToggleKeys CurrentKeys() const;
   void UpdateToggleIcons();
   void UpdateToggleHints();
+  bool AnyIndicatorVisible() const;
+  // The fallback icon's rule, applied at start-up and on a change of settings.
   void UpdateDefaultIcon();
+  // Keeps the fallback icon from standing beside a lock-key icon that came with a key.
+  void KeepDefaultIconAlone();
   void BatteryChanged(TObject* Sender);
   void ToggleKeysChanged(TObject* Sender);
   void SettingsChanged(TObject* Sender);
   void tmrDpiTimer(TObject* Sender);
   void SetMenuTheme();
+  void ShowTrayMenu(bool Full);
+  std::vector<TTrayMenuItem> ExportedMenu(bool Full);
   void TrayIcon1MouseUp(TMouseButton Button);
   void LockKeyMouseUp(TMouseButton Button, int Key);
   void trayDefaultMouseUp(TMouseButton Button);
@@ -93,6 +126,7 @@ private:
   std::unique_ptr<TAppearanceWatcher> FAppearanceWatcher;
   TMainFormServices FServices;
   bool FTaskbarIsDark = true;
+  bool FDefaultWanted = false;  // the fallback rule's answer at the last start or change of settings
   int FDpi = 96;
   // What the battery picture was last drawn from: a battery change that leaves all three
   // alone (only the time estimate moved) does not draw it again.
@@ -104,6 +138,7 @@ private:
   } FBatteryDrawn;
   TBatteryPicture BatteryPicture() const;
   TBatteryWarning FBatteryWarning;
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);  // menu clicks posted late check it
 };
 
 // The controller while it exists.

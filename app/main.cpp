@@ -1,13 +1,21 @@
 // Glowdock: battery and lock-key indicators in the tray.
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "forms/TrayIcon.h"
 #include "platform/Backend.h"
 #include "platform/FontSetup.h"
 #include "platform/InstanceLock.h"
+#include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "settings/Setting.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
   SetPlatformBackend(SystemPlatformBackend());
+  if (!TTrayIcon::HostPossible()) {
+    LogError("no X display and no session bus: no system tray could ever show the icons");
+    return 1;
+  }
   // The first icon needs the font configuration: load it while the rest starts up.
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");

@@ -13,6 +13,9 @@ public:
   void SetShortCut(const std::string& Value) { FShortCut = Value; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; }
+  // A disabled action shows greyed and does not execute from a menu.
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool Value) { FEnabled = Value; }
   // Runs OnExecute; false when none is assigned.
   bool Execute() {
     if (!OnExecute) return false;
@@ -26,4 +29,5 @@ private:
   std::string FCaption;
   std::string FShortCut;
   bool FVisible = true;
+  bool FEnabled = true;
 };

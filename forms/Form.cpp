@@ -226,6 +226,7 @@ void TCustomForm::SetBorderStyle(TBorderStyle Value) {
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
+  if (FWindowState == TWindowState::wsNormal) FRestoredBounds = BoundsRect();
   FWindowState = Value;
   if (FWindow) FWindow->SetWindowState(Value);
 }
@@ -531,6 +532,7 @@ void TCustomForm::DispatchConfigure(const TRect& ScreenRect) {
 
 void TCustomForm::DispatchWindowState(TWindowState State) {
   if (State == FWindowState) return;
+  if (FWindowState == TWindowState::wsNormal) FRestoredBounds = BoundsRect();
   FWindowState = State;
   // A size change follows; controls that depend on the state read it then.
 }

@@ -67,6 +67,9 @@ public:
   void SetBorderStyle(TBorderStyle Value);
   TWindowState WindowState() const { return FWindowState; }
   void SetWindowState(TWindowState Value);
+  // Where the window is when neither maximised nor minimised (the bounds it last had in
+  // the normal state): what a remembered placement stores.
+  TRect RestoredBounds() const { return FWindowState == TWindowState::wsNormal ? BoundsRect() : FRestoredBounds; }
   bool Active() const { return FActive; }
   // Raises the window and asks for the keyboard focus.
   void BringToFront();
@@ -149,6 +152,7 @@ private:
   TFormStyle FFormStyle = TFormStyle::fsNormal;
   TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;
   TWindowState FWindowState = TWindowState::wsNormal;
+  TRect FRestoredBounds;
   bool FActive = false;
   bool FConfiguring = false;
   int FModalResult = mrNone;

@@ -4,6 +4,7 @@
 
 #include "forms/HintWindow.h"
 #include "platform/Backend.h"
+#include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Notifications.h"
 
@@ -81,6 +82,9 @@ private:
 
   std::unique_ptr<ITrayItem> MakeItem(TTrayIcon& Icon) {
     FItemsMode = Mode();
+    // Icons wait for a panel that starts later: say so once per wait, not per icon.
+    if (FItemsMode == TMode::thNone && !FSaidWaiting) LogWarning("waiting for a system tray");
+    FSaidWaiting = FItemsMode == TMode::thNone;
     if (FItemsMode == TMode::thNone) return nullptr;
     return PlatformBackend().CreateTrayItem(FItemsMode, Icon);
   }
@@ -99,6 +103,7 @@ private:
   }
 
   bool FStarted = false;
+  bool FSaidWaiting = false;
   std::string FWatcher;  // unique name of the watcher's owner, empty when there is none
   TMode FItemsMode = TMode::thNone;
   std::vector<TTrayIcon*> FIcons;
@@ -167,6 +172,11 @@ void TTrayIcon::MouseUp(TMouseButton Button, int X, int Y) {
   MainLoop::Post([this, serial = FSerial, Button, X, Y] {
     if (TTrayHost::Get().Alive(this) && FSerial == serial && OnMouseUp) OnMouseUp(this, Button, 0, X, Y);
   });
+}
+
+bool TTrayIcon::HostPossible() {
+  const auto& Possible = PlatformBackend().TrayHostPossible;
+  return !Possible || Possible();
 }
 
 void TTrayIcon::SetApplicationIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render) {

@@ -12,6 +12,7 @@
 #include "platform/Classes.h"
 #include "platform/Input.h"
 #include "platform/TrayItem.h"
+#include "platform/TrayMenu.h"
 #include "platform/TrayPixmap.h"
 #include "platform/Types.h"
 
@@ -62,6 +63,12 @@ public:
 
   // Left = primary activation, middle = secondary activation, right = context menu.
   TTrayMouseEvent OnMouseUp;
+  // The menu for hosts that draw it themselves from the bus and never report a right
+  // click; set before the icon is first shown. Hosts that report the click get OnMouseUp.
+  TTrayMenuProvider OnGetMenu;
+
+  // False when nothing could ever show an icon: neither an X display nor a session bus.
+  static bool HostPossible();
 
   // Application-wide settings, set once at start-up (and on a DPI change).
   // The picture of icons without an image of their own.
@@ -96,6 +103,8 @@ public:
   int ItemDpi() const override { return ScreenDpi(); }
   bool ShowItemTooltip(const std::string& Text, TPoint At) override { return ShowTooltip(Text, At); }
   void HideItemTooltip() override { HideTooltip(); }
+  bool HasMenu() const override { return static_cast<bool>(OnGetMenu); }
+  std::vector<TTrayMenuItem> MenuItems() override { return OnGetMenu ? OnGetMenu() : std::vector<TTrayMenuItem>{}; }
 
 private:
   friend class TTrayHost;

@@ -20,21 +20,15 @@ TBatteryMonitor::~TBatteryMonitor() { FSource->OnChanged = nullptr; }
 
 void TBatteryMonitor::SetAutoRefresh(bool Value) {
   FAutoRefresh = Value;
-  UpdateTimer();
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
   if (FAutoRefresh) Refresh();
-}
-
-void TBatteryMonitor::UpdateTimer() {
-  const unsigned interval = FSource->PollInterval();
-  if (interval > 0) tmrMonitor->SetInterval(interval);
-  tmrMonitor->SetEnabled(FAutoRefresh && interval > 0);
 }
 
 void TBatteryMonitor::Refresh() {
   TPowerStatus s;
   const bool ok = FSource->GetStatus(s);
   // The source may ask for another pace after a reading (its event source came or went).
-  UpdateTimer();
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
   if (!ok) return;
   const bool plugged = s.ACLineStatus == TPowerStatus::ACOnline;
   // 255 is "flags unknown", not every flag at once.

@@ -45,8 +45,6 @@ public:
   const TTimer& Timer() const { return *tmrMonitor; }
 
 private:
-  void UpdateTimer();
-
   std::unique_ptr<IPowerSource> FSource;
   std::unique_ptr<TTimer> tmrMonitor;
   bool FAutoRefresh = false;

@@ -18,19 +18,13 @@ TToggleKeysMonitor::~TToggleKeysMonitor() { FSource->OnChanged = nullptr; }
 
 void TToggleKeysMonitor::SetAutoRefresh(bool Value) {
   FAutoRefresh = Value;
-  UpdateTimer();
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
   if (FAutoRefresh) Refresh();
-}
-
-void TToggleKeysMonitor::UpdateTimer() {
-  const unsigned interval = FSource->PollInterval();
-  if (interval > 0) tmrMonitor->SetInterval(interval);
-  tmrMonitor->SetEnabled(FAutoRefresh && interval > 0);
 }
 
 void TToggleKeysMonitor::Refresh() {
   const TLockKeyState s = FSource->Read();
-  UpdateTimer();
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
   if (s.Caps == FIsCapsLockEnabled && s.Num == FIIsNumLockLockEnabled && s.Scroll == FIsScrollLockEnabled) return;
   FIsCapsLockEnabled = s.Caps;
   FIIsNumLockLockEnabled = s.Num;

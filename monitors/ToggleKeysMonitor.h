@@ -34,8 +34,6 @@ public:
   const TTimer& Timer() const { return *tmrMonitor; }
 
 private:
-  void UpdateTimer();
-
   std::unique_ptr<ILockKeySource> FSource;
   std::unique_ptr<TTimer> tmrMonitor;
   bool FAutoRefresh = false;

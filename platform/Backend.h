@@ -27,6 +27,8 @@ struct TPlatformBackend {
   std::function<bool()> XEmbedTrayRunning;
   std::function<void(std::function<void()> Changed)> WatchXEmbedTray;
   std::function<std::unique_ptr<ITrayItem>(TTrayHostKind Host, ITrayItemOwner& Icon)> CreateTrayItem;
+  // Whether any tray host could ever appear: an X display or a session bus is there.
+  std::function<bool()> TrayHostPossible;
 
   std::function<std::unique_ptr<IPowerSource>()> CreatePowerSource;
   std::function<std::unique_ptr<ILockKeySource>()> CreateLockKeySource;

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Sends one notification without waiting: no icon, no actions, the given time-out.
+// Sends one notification without waiting: the application's icon and desktop entry, no actions,
+// the given time-out.
 // Without a session bus or a notification server nothing is shown and nothing fails.
 void ShowDesktopNotification(const std::string& AppName, const std::string& Summary, const std::string& Body,
                              int TimeoutMs);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
+#include "platform/TrayMenu.h"
 #include "platform/TrayPixmap.h"
 
 // Where the icons of the process live.
@@ -32,4 +34,8 @@ public:
   virtual int ItemDpi() const = 0;
   virtual bool ShowItemTooltip(const std::string& Text, TPoint At) = 0;
   virtual void HideItemTooltip() = 0;
+  // The menu for hosts that draw it from the bus: whether there is one (asked when the item
+  // is made), and its entries (asked each time a host is about to show it).
+  virtual bool HasMenu() const { return false; }
+  virtual std::vector<TTrayMenuItem> MenuItems() { return {}; }
 };

@@ -4,11 +4,14 @@
 # with a tray panel and a notification daemon for a few seconds and saves screenshots.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ -n "${DISPLAY:-}" ]] && xdpyinfo >/dev/null 2>&1; then
+# Only what running needs: the program and the shipped themes with their previews.
+build() { cmake -S . -B build -G Ninja >/dev/null && cmake --build build --target glowdock glowdock_shipped_themes; }
+# xdpyinfo comes with the virtual display's packages: a desktop without them is trusted.
+if [[ -n "${DISPLAY:-}" ]] && { ! command -v xdpyinfo >/dev/null || xdpyinfo >/dev/null 2>&1; }; then
   scripts/deps.sh build
-  scripts/build.sh
+  build
   exec build/glowdock
 fi
 scripts/deps.sh build run
-scripts/build.sh
+build
 exec scripts/virtual-run.sh "${GLOWDOCK_RUN_SECONDS:-6}"

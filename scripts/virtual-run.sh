@@ -4,10 +4,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-6}
 source tests/e2e/lib/session.sh
-out="$PWD/screenshots"
+out=${GLOWDOCK_SCREENSHOTS:-$PWD/screenshots}
 mkdir -p "$out"
 session_start xfce
-build/glowdock &
+"${GLOWDOCK_BUILD:-build}/glowdock" &
 app=$!
 sleep "$seconds"
 stamp=$(date +%Y%m%d-%H%M%S)

@@ -28,39 +28,6 @@ bool IsDirectory(const std::string& Path) {
   return fs::is_directory(Path, Ec);
 }
 
-// One line of a "dark" file split at every "=" outside double quotes; a quoted
-// field keeps its "=" and turns "" into ".
-std::vector<std::string> SplitPairLine(const std::string& Line) {
-  std::vector<std::string> Fields;
-  if (Line.empty()) return Fields;
-  std::size_t I = 0;
-  for (;;) {
-    std::string Field;
-    if (I < Line.size() && Line[I] == '"') {
-      ++I;
-      while (I < Line.size()) {
-        if (Line[I] == '"') {
-          if (I + 1 < Line.size() && Line[I + 1] == '"') {
-            Field += '"';
-            I += 2;
-            continue;
-          }
-          ++I;
-          break;
-        }
-        Field += Line[I++];
-      }
-      while (I < Line.size() && Line[I] != '=') ++I;
-    } else {
-      while (I < Line.size() && Line[I] != '=') Field += Line[I++];
-    }
-    Fields.push_back(std::move(Field));
-    if (I >= Line.size()) break;
-    ++I;  // the "="
-  }
-  return Fields;
-}
-
 }  // namespace
 
 // ---- folders ----

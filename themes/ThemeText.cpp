@@ -38,15 +38,15 @@ bool ReadThemeText(const std::string& FileName, std::string& Text) {
 }
 
 std::vector<std::string> SplitLines(const std::string& Text) {
+  // CR LF, LF and a bare CR (old Mac editors) each end a line.
   std::vector<std::string> Lines;
   std::size_t Start = 0;
   while (Start < Text.size()) {
-    std::size_t End = Text.find('\n', Start);
+    std::size_t End = Text.find_first_of("\r\n", Start);
     if (End == std::string::npos) End = Text.size();
-    std::string Line = Text.substr(Start, End - Start);
-    if (!Line.empty() && Line.back() == '\r') Line.pop_back();
-    Lines.push_back(std::move(Line));
+    Lines.push_back(Text.substr(Start, End - Start));
     Start = End + 1;
+    if (End + 1 < Text.size() && Text[End] == '\r' && Text[End + 1] == '\n') ++Start;
   }
   return Lines;
 }
@@ -58,4 +58,35 @@ void ReplaceAll(std::string& Text, std::string_view From, std::string_view To) {
     Text.replace(Pos, From.size(), To);
     Pos += To.size();
   }
+}
+
+std::vector<std::string> SplitPairLine(const std::string& Line) {
+  std::vector<std::string> Fields;
+  if (Line.empty()) return Fields;
+  std::size_t I = 0;
+  for (;;) {
+    std::string Field;
+    if (I < Line.size() && Line[I] == '"') {
+      ++I;
+      while (I < Line.size()) {
+        if (Line[I] == '"') {
+          if (I + 1 < Line.size() && Line[I + 1] == '"') {
+            Field += '"';
+            I += 2;
+            continue;
+          }
+          ++I;
+          break;
+        }
+        Field += Line[I++];
+      }
+      while (I < Line.size() && Line[I] != '=') ++I;
+    } else {
+      while (I < Line.size() && Line[I] != '=') Field += Line[I++];
+    }
+    Fields.push_back(std::move(Field));
+    if (I >= Line.size()) break;
+    ++I;  // the "="
+  }
+  return Fields;
 }

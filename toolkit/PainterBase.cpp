@@ -151,6 +151,8 @@ void TPainter::DrawText(int Dpi, TCanvas& Canvas, const TRect& R, std::string_vi
   Fmt.VAlign = VAlignOf(VAlign);
   Fmt.SingleLine = true;
   Fmt.EndEllipsis = true;
+  if (OnTextCut && !Text.empty())
+    if (const float W = Canvas.MeasureString(F, Text).Width; W > float(R.Width())) OnTextCut(Text, W, R.Width());
   Canvas.DrawText(F, Text, R, ColorToArgb(Color), Fmt);
 }
 
@@ -171,6 +173,7 @@ void TPainter::DrawColoredText(int Dpi, TCanvas& gr, const TRect& R, std::string
   }
   TFontSpec F = UIFont(Dpi, Size, Style);
   TGPSizeF S = gr.MeasureString(F, Text);
+  if (OnTextCut && S.Width > float(R.Width())) OnTextCut(Text, S.Width, R.Width());
   gr.SetClip(R);
   int X = R.Left + AlignOffset(HAlign, R.Width(), S.Width);
   int Y = R.Top + AlignOffset(VAlign, R.Height(), S.Height);

@@ -135,6 +135,9 @@ public:
 
   // Width and height of Text in the UI font at calc(Dpi, Size) pixels.
   TGPSizeF MeasureText(int Dpi, std::string_view Text, int Size);
+  // Told of every text a helper draws cut short (ellipsis or clip) for want of width:
+  // the text, the width it needs and the width it had. For layout checks.
+  static inline std::function<void(std::string_view Text, float Needed, int Room)> OnTextCut;
   // GDI text: one line cut with an ellipsis, cell height calc(Dpi, Size).
   void DrawText(int Dpi, TCanvas& Canvas, const TRect& R, std::string_view Text, TColor Color, int Size,
                 TKxAlignment HAlign, TKxAlignment VAlign);

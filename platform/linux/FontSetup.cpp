@@ -22,7 +22,7 @@ bool& Started() {
 // OpenType, a font sort may keep only the Type 1 copy, losing the family altogether
 // (the narrow face of the theme text is such a family). The process's configuration
 // therefore leaves Type 1 files out.
-const char* RejectType1 = R"(<?xml version="1.0"?>
+const char* ProcessConfig = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <selectfont><rejectfont><pattern>
@@ -33,7 +33,7 @@ const char* RejectType1 = R"(<?xml version="1.0"?>
 void InstallConfig() {
   FcConfig* Config = FcInitLoadConfig();
   if (!Config) return;
-  if (!FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(RejectType1), FcFalse) ||
+  if (!FcConfigParseAndLoadFromMemory(Config, reinterpret_cast<const FcChar8*>(ProcessConfig), FcFalse) ||
       !FcConfigBuildFonts(Config) || !FcConfigSetCurrent(Config)) {
     FcConfigDestroy(Config);
     return;

@@ -79,6 +79,11 @@ bool FontFamilyInstalled(const std::string& Family) {
 
 std::string ResolveFontFamily(const std::string& Family) {
   if (FontFamilyInstalled(Family)) return Family;
+  // Where the Windows UI font is missing, the toolkit's fixed text widths (designed for
+  // it) hold with Carlito: measured against the gallery's captions at 96 and 144 DPI, the
+  // common sans-serif fallbacks (DejaVu Sans, Noto Sans, Open Sans, Inter, Liberation Sans)
+  // overrun them and Carlito does not. Theme icons pick their own narrow face instead.
+  if (Family == "Segoe UI" && FontFamilyInstalled("Carlito")) return "Carlito";
   auto& Cache = ResolvedCache();
   auto It = Cache.find(Family);
   if (It != Cache.end()) return It->second;

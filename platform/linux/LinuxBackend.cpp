@@ -4,6 +4,7 @@
 #include "platform/FallbackPowerSource.h"
 #include "platform/linux/DesktopAppearance.h"
 #include "platform/linux/PowerSupplyUevents.h"
+#include "platform/linux/GLibHandles.h"
 #include "platform/linux/StatusNotifierItem.h"
 #include "platform/linux/SysfsPowerSource.h"
 #include "platform/linux/UPowerSource.h"
@@ -41,6 +42,14 @@ TPlatformBackend SystemPlatformBackend() {
     if (XConnection::Get()) XEmbedTray::Watch(std::move(Changed));
   };
   b.CreateTrayItem = CreateTrayItem;
+  b.TrayHostPossible = [] {
+    if (XConnection::Get()) return true;
+    // Without X only a StatusNotifierWatcher on the session bus could ever show an icon.
+    GError* Error = nullptr;
+    TGObjectPtr<GDBusConnection> Bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &Error));
+    if (!Bus) LogGError(TLogLevel::llDebug, Error, "session bus");
+    return Bus != nullptr;
+  };
   b.CreatePowerSource = CreatePowerSource;
   b.CreateLockKeySource = [] { return CreateXkbLockKeySource(); };
   b.CreateAppearanceSource = [] { return CreateDesktopAppearanceSource(); };

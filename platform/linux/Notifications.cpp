@@ -1,6 +1,8 @@
 #include "platform/Notifications.h"
 
 #include <gio/gio.h>
+
+#include "BuildInfo.h"
 #include "platform/linux/GLibHandles.h"
 
 void ShowDesktopNotification(const std::string& AppName, const std::string& Summary, const std::string& Body,
@@ -9,8 +11,10 @@ void ShowDesktopNotification(const std::string& AppName, const std::string& Summ
   if (!bus) return;
   GVariantBuilder hints;
   g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-  GVariant* args = g_variant_new("(susssasa{sv}i)", AppName.c_str(), 0u, "", Summary.c_str(), Body.c_str(), nullptr,
-                                 &hints, TimeoutMs);
+  // The desktop entry and icon name let servers group, theme and configure our notifications.
+  g_variant_builder_add(&hints, "{sv}", "desktop-entry", g_variant_new_string(BuildInfo::AppId));
+  GVariant* args = g_variant_new("(susssasa{sv}i)", AppName.c_str(), 0u, BuildInfo::AppId, Summary.c_str(),
+                                 Body.c_str(), nullptr, &hints, TimeoutMs);
   // The reply (the notification's id) is of no use; an error only means nobody shows it.
   g_dbus_connection_call(
       bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "BuildInfo.h"
+#include "platform/Log.h"
 #include "platform/linux/GLibHandles.h"
 
 namespace {
@@ -13,9 +18,42 @@ std::function<bool(const std::string&)>& Launcher() {
   return l;
 }
 
+std::string& DocumentFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The file a local file: URI names, resolved; empty when it is no such URI.
+std::filesystem::path LocalFile(const std::string& Url) {
+  if (Url.size() < 5 || g_ascii_strncasecmp(Url.c_str(), "file:", 5) != 0) return {};
+  gchar* host = nullptr;
+  gchar* name = g_filename_from_uri(Url.c_str(), &host, nullptr);
+  const bool local = name && (!host || !*host || g_ascii_strcasecmp(host, "localhost") == 0);
+  std::filesystem::path path = local ? name : "";
+  g_free(name);
+  g_free(host);
+  if (path.empty()) return {};
+  std::error_code ec;
+  std::filesystem::path real = std::filesystem::canonical(path, ec);
+  return ec ? std::filesystem::path() : real;
+}
+
 }  // namespace
 
 namespace Shell {
+
+bool IsDocumentUrl(const std::string& Url, const std::string& Folder) {
+  if (Folder.empty()) return false;
+  const std::filesystem::path file = LocalFile(Url);
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::canonical(Folder, ec);
+  if (file.empty() || ec || !std::filesystem::is_regular_file(file, ec)) return false;
+  // Inside: the folder's components are a proper prefix of the file's.
+  auto f = file.begin();
+  for (auto d = folder.begin(); d != folder.end(); ++d, ++f)
+    if (f == file.end() || *f != *d) return false;
+  return f != file.end();
+}
 
 bool IsOpenableUrl(const std::string& Url) {
   const auto colon = Url.find(':');
@@ -28,15 +66,29 @@ bool IsOpenableUrl(const std::string& Url) {
 }
 
 bool OpenURL(const std::string& Url) {
-  if (!IsOpenableUrl(Url)) return false;
-  if (Launcher()) return Launcher()(Url);
+  std::string target = Url;
+  if (!IsOpenableUrl(Url)) {
+    const std::string folder = DocumentFolder().empty() ? BuildInfo::DocDir : DocumentFolder();
+    if (!IsDocumentUrl(Url, folder)) {
+      LogWarning("link refused: %s", Url.c_str());
+      return false;
+    }
+    // The resolved file, so what opens is what was checked.
+    gchar* uri = g_filename_to_uri(LocalFile(Url).c_str(), nullptr, nullptr);
+    target = uri ? uri : "";
+    g_free(uri);
+    if (target.empty()) return false;
+  }
+  if (Launcher()) return Launcher()(target);
   GError* error = nullptr;
-  const gboolean ok = g_app_info_launch_default_for_uri(Url.c_str(), nullptr, &error);
+  const gboolean ok = g_app_info_launch_default_for_uri(target.c_str(), nullptr, &error);
   // A link that does not open is not reported to the user, only logged.
-  LogGError(TLogLevel::llWarning, error, "Opening %s", Url.c_str());
+  LogGError(TLogLevel::llWarning, error, "Opening %s", target.c_str());
   return ok;
 }
 
 void SetLauncherForTesting(std::function<bool(const std::string& Url)> L) { Launcher() = std::move(L); }
+
+void SetDocumentFolderForTesting(const std::string& Folder) { DocumentFolder() = Folder; }
 
 }  // namespace Shell

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/Guard.h"
+#include "platform/linux/DBusMenu.h"
 #include "platform/linux/GLibHandles.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr const char* kWatcherName = "org.kde.StatusNotifierWatcher";
 constexpr const char* kWatcherPath = "/StatusNotifierWatcher";
 constexpr const char* kItemInterface = "org.kde.StatusNotifierItem";
 constexpr const char* kItemPath = "/StatusNotifierItem";
+constexpr const char* kMenuPath = "/MenuBar";
 
 constexpr const char* kItemXml = R"xml(<node>
  <interface name="org.kde.StatusNotifierItem">
@@ -90,6 +92,8 @@ TStatusNotifierItem::TStatusNotifierItem(ITrayItemOwner& Icon) : FIcon(Icon) {
     LogGError(TLogLevel::llWarning, error, "Tray item: exporting %s", kItemPath);
     return;
   }
+  // Hosts read the menu from the item's own bus name, so it lives on this connection.
+  if (FIcon.HasMenu()) FMenu = std::make_unique<TDBusMenu>(FConnection, kMenuPath, [this] { return FIcon.MenuItems(); });
   // The object is exported before the name is taken, so the watcher finds it complete.
   std::string name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(gNextItem++);
   GVariant* reply = g_dbus_connection_call_sync(
@@ -123,6 +127,7 @@ TStatusNotifierItem::TStatusNotifierItem(ITrayItemOwner& Icon) : FIcon(Icon) {
 TStatusNotifierItem::~TStatusNotifierItem() {
   if (FPixmapCache) g_variant_unref(FPixmapCache);
   if (!FConnection) return;
+  FMenu.reset();
   if (FObjectId) g_dbus_connection_unregister_object(FConnection, FObjectId);
   // Closing drops the bus name; the watcher takes the item off the panel when it goes.
   g_dbus_connection_close(FConnection, nullptr, nullptr, nullptr);
@@ -205,7 +210,8 @@ GVariant* TStatusNotifierItem::GetProperty(GDBusConnection*, const gchar*, const
       return g_variant_new("(s@a(iiay)ss)", "", EmptyPixmaps(), text.c_str(), "");
     }
     if (n == "ItemIsMenu") return g_variant_new_boolean(FALSE);
-    if (n == "Menu") return g_variant_new_object_path("/NO_DBUSMENU");
+    if (n == "Menu")
+      return g_variant_new_object_path(self->FMenu && self->FMenu->Exported() ? kMenuPath : "/NO_DBUSMENU");
     return g_variant_new_string("");  // the icon names: the item has pixmaps only
   });
   if (!value) g_set_error(Error, G_DBUS_ERROR, G_DBUS_ERROR_FAILED, "Reading %s failed", Name);

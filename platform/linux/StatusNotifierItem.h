@@ -7,9 +7,12 @@
 #include <gio/gio.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/TrayItem.h"
+
+class TDBusMenu;
 
 class TStatusNotifierItem : public ITrayItem {
 public:
@@ -37,6 +40,7 @@ private:
   guint FObjectId = 0;
   std::string FBusName;
   GVariant* FPixmapCache = nullptr;
+  std::unique_ptr<TDBusMenu> FMenu;  // on FConnection, so it goes before the connection closes
 };
 
 namespace StatusNotifierWatcher {

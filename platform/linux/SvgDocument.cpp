@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
@@ -76,6 +77,23 @@ RsvgHandle* NewHandle(const std::string& Text, std::string* Error) {
   }
   rsvg_handle_set_dpi(H, 96.0);
   return H;
+}
+
+// "line:column" of a byte offset, both counted from 1, columns in characters: what an
+// editor shows, where a byte offset means nothing to a theme author.
+std::string TextPosition(std::string_view Text, std::size_t Offset) {
+  Offset = std::min(Offset, Text.size());
+  std::size_t Line = 1, Column = 1;
+  for (std::size_t I = 0; I < Offset; ++I) {
+    const char C = Text[I];
+    if (C == '\n' || (C == '\r' && (I + 1 >= Text.size() || Text[I + 1] != '\n'))) {
+      ++Line;
+      Column = 1;
+    } else if (C != '\r' && (static_cast<unsigned char>(C) & 0xC0) != 0x80) {
+      ++Column;
+    }
+  }
+  return std::to_string(Line) + ":" + std::to_string(Column);
 }
 
 }  // namespace
@@ -219,7 +237,7 @@ void TSVGRootVCL::Parse(std::string_view Utf8Text) {
                                                      pugi::encoding_utf8);
   if (!R) {
     FImpl->Doc.reset();
-    throw ESVGParseError(std::string(R.description()) + " at offset " + std::to_string(R.offset));
+    throw ESVGParseError(TextPosition(Utf8Text, static_cast<std::size_t>(R.offset)) + ": " + R.description());
   }
   if (!IsSvgName(FImpl->Doc.document_element().name())) {
     FImpl->Doc.reset();

@@ -49,6 +49,44 @@ expect_problem "$b/Wide" "preview_dark.png: missing"
 expect_problem "$b/Linked" 'refers to "face.png", which Glowdock does not load'
 out=$("$tool" check "$b/Wide" || true)
 [[ $out == *"normal.svg: UTF-16 little-endian"* ]] || fail "UTF-16 file not read: $out"
+[[ $("$tool" check "$b/Broken" || true) =~ normal.svg:\ malformed\ SVG:\ 1:[0-9]+: ]] || fail "XML error not given as line:column"
+
+# 2b. Near-miss ids and doubtful colour pairs, one case a row: kind | normal or main SVG body |
+# dark file | what the report must say.
+cases=(
+  'battery|<text id="Percent">1</text>||id "Percent" is not acted on (ids are case-sensitive); probably meant "percent"'
+  'battery|<rect id="barh"/>||id "barh" is not acted on (ids are case-sensitive); probably meant "barH"'
+  'battery|<rect id="barX"/>||probably meant "barH"'
+  'toggle|<g id="capsON"/>||id "capsON" is not acted on (ids are case-sensitive); probably meant "capsOn"'
+  'toggle|<g id="nunOff"/>||probably meant "numOff"'
+  'battery|<rect fill="#ffffff"/>|=#123456|dark: line 1 "=#123456" has an empty side'
+  'battery|<rect fill="#ffffff"/>|#ffd200=|dark: line 1 "#ffd200=" has an empty side: it erases the colour'
+  'battery|<rect fill="#ffffff"/>|#ffffff=black|"black" is not a colour "#rrggbb"'
+  'battery|<rect fill="#ffffff"/>|#fff=#000000|"#fff" is not a colour "#rrggbb"'
+  'battery|<rect fill="#ffffff"/>|#FFFFFF=#000000|"#FFFFFF" occurs in none of the theme'"'"'s SVG files'
+  'toggle|<g fill="#ffffff"/>|#ffffff=#000000\n#05e02e=#0a8f22|line 2 "#05e02e=#0a8f22": "#05e02e" occurs in none'
+)
+n=0
+for row in "${cases[@]}"; do
+  IFS='|' read -r kind body dark want <<<"$row"
+  d=$work/cases/$kind/c$((n++))
+  mkdir -p "$d"
+  [[ $kind == battery ]] && svg "$body" >"$d/normal.svg" || svg "$body" >"$d/main.svg"
+  [[ -z $dark ]] || printf "$dark\n" >"$d/dark"
+  if out=$("$tool" check "$d" --kind "$kind"); then fail "case $row passed: $out"; fi
+  [[ $out == *"$want"* ]] || fail "case $row: the report does not say '$want': $out"
+done
+# A pair may replace the colour an earlier pair made; acted-on ids are no near misses.
+d=$work/cases/chain
+mkdir -p "$d"
+svg '<text id="percent" fill="#ffffff">1</text><rect id="barV"/><rect id="barH"/>' >"$d/normal.svg"
+printf '#ffffff=#000000\n#000000=#ff0000\n' >"$d/dark"
+out=$("$tool" check "$d" --kind battery || true)
+[[ $out != *"dark: line"* && $out != *"probably meant"* ]] || fail "a sound theme is reported: $out"
+if "$tool" export builtin:battery "$work/p.ico" --percent 101 2>/dev/null; then fail "export took --percent 101"; fi
+if "$tool" export builtin:battery "$work/p.ico" --percent -1 2>/dev/null; then fail "export took --percent -1"; fi
+"$tool" export builtin:battery "$work/p.ico" --percent 0 >/dev/null || fail "export refused --percent 0"
+
 if "$tool" sheet "$b/Broken" "$work/x.png" 2>/dev/null; then fail "sheet of a broken theme succeeded"; fi
 if "$tool" check 2>/dev/null; then fail "no folder accepted"; fi
 

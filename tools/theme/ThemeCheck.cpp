@@ -1,8 +1,11 @@
 #include "ThemeCheck.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "platform/SvgDocument.h"
 #include "themes/Theme.h"
@@ -40,8 +43,50 @@ const TIdRule ToggleIds[] = {{"capsOn", nullptr, "visible while Caps Lock is on"
                              {"scrollOn", nullptr, "visible while Scroll Lock is on"},
                              {"scrollOff", nullptr, "visible while Scroll Lock is off"}};
 
-// Reads and parses one SVG file and lists the ids the composer will act on.
-void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R) {
+std::string Lower(std::string S) {
+  for (char& C : S) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
+  return S;
+}
+
+// At most one character inserted, removed or changed.
+bool OneEditApart(const std::string& A, const std::string& B) {
+  const std::string& Long = A.size() >= B.size() ? A : B;
+  const std::string& Short = A.size() >= B.size() ? B : A;
+  if (Long.size() - Short.size() > 1) return false;
+  std::size_t I = 0;
+  while (I < Short.size() && Short[I] == Long[I]) ++I;
+  if (Long.size() == Short.size()) return Long.compare(I + 1, std::string::npos, Short, I + 1) == 0 || I == Short.size();
+  return Long.compare(I + 1, std::string::npos, Short, I) == 0;
+}
+
+// The acted-on id that Id was probably meant to be: the same but for letter case or
+// one character. Empty when Id is one of them or close to none.
+std::string NearMissId(const std::string& Id, TThemeKind Kind) {
+  std::vector<std::string> Known;
+  if (Kind == TThemeKind::tkBattery)
+    for (const TIdRule& Rule : BatteryIds) Known.emplace_back(Rule.Id);
+  else
+    for (const TIdRule& Rule : ToggleIds) Known.emplace_back(Rule.Id);
+  if (std::find(Known.begin(), Known.end(), Id) != Known.end()) return {};
+  for (const std::string& K : Known)
+    if (Lower(K) == Lower(Id)) return K;
+  for (const std::string& K : Known)
+    if (OneEditApart(Lower(K), Lower(Id))) return K;
+  return {};
+}
+
+// Every id attribute of the text, in document order.
+std::vector<std::string> IdsOf(const std::string& Text) {
+  static const std::regex IdAttr(R"re([\s]id\s*=\s*(?:"([^"]*)"|'([^']*)'))re");
+  std::vector<std::string> Ids;
+  for (auto It = std::sregex_iterator(Text.begin(), Text.end(), IdAttr); It != std::sregex_iterator(); ++It)
+    Ids.push_back((*It)[1].matched ? (*It)[1].str() : (*It)[2].str());
+  return Ids;
+}
+
+// Reads and parses one SVG file and lists the ids the composer will act on. The
+// decoded text joins Texts, for the checks of the "dark" file.
+void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R, std::vector<std::string>& Texts) {
   std::string Name = File.filename().string();
   std::ifstream F(File, std::ios::binary);
   if (!F) {
@@ -61,6 +106,7 @@ void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R) {
     return;
   }
   std::string Text = DecodeThemeText(Bytes);
+  Texts.push_back(Text);
   std::string Facts = Name + ": " + Encoding(Bytes);
   ISVG Root = Doc.Root();
   if (IsUndefined(Root.ViewBox()))
@@ -98,10 +144,22 @@ void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R) {
     for (const TIdRule& Rule : BatteryIds) Check(Rule);
   else
     for (const TIdRule& Rule : ToggleIds) Check(Rule);
+  for (const std::string& Id : IdsOf(Text))
+    if (std::string Meant = NearMissId(Id, Kind); !Meant.empty())
+      R.Problems.push_back(Name + ": id \"" + Id + "\" is not acted on (ids are case-sensitive); probably meant \"" +
+                           Meant + "\"");
   if (!Any) R.Notes.push_back(Name + ": no ids the composer acts on: drawn unchanged in every state");
 }
 
-void CheckDarkFile(const fs::path& File, TThemeReport& R) {
+// "#" and six hexadecimal digits: a colour as theme SVGs write it.
+bool IsHexColour(const std::string& S) {
+  return S.size() == 7 && S[0] == '#' &&
+         std::all_of(S.begin() + 1, S.end(), [](char C) { return std::isxdigit(static_cast<unsigned char>(C)); });
+}
+
+// The "dark" file as Glowdock applies it: pairs in order over every SVG text. SvgTexts
+// are the decoded texts of the theme's documents.
+void CheckDarkFile(const fs::path& File, std::vector<std::string> SvgTexts, TThemeReport& R) {
   if (!Exists(File)) {
     R.Notes.push_back("dark: none (the dark variant differs only where the SVG says \"#000000\")");
     return;
@@ -118,13 +176,29 @@ void CheckDarkFile(const fs::path& File, TThemeReport& R) {
   for (const std::string& Line : SplitLines(Text)) {
     ++LineNo;
     if (Line.empty()) continue;
-    std::size_t Eq = 0;
-    bool Quoted = false;
-    for (char C : Line) {
-      if (C == '"') Quoted = !Quoted;
-      Eq += C == '=' && !Quoted;
+    const std::string Where = "dark: line " + std::to_string(LineNo) + " \"" + Line + "\"";
+    const std::vector<std::string> Fields = SplitPairLine(Line);
+    if (Fields.size() != 2) {
+      R.Problems.push_back(Where + " is ignored (needs exactly one \"=\")");
+      continue;
     }
-    if (Eq != 1) R.Problems.push_back("dark: line " + std::to_string(LineNo) + " \"" + Line + "\" is ignored (needs exactly one \"=\")");
+    const std::string &From = Fields[0], &To = Fields[1];
+    // Earlier pairs may make the colour a later one replaces: follow the texts as they
+    // stand when this pair's turn comes, every pair applied as Glowdock applies it.
+    bool Found = false;
+    for (std::string& Svg : SvgTexts) {
+      Found = Found || (!From.empty() && Svg.find(From) != std::string::npos);
+      ReplaceAll(Svg, From, To);
+    }
+    if (From.empty() || To.empty())
+      R.Problems.push_back(Where + " has an empty side" +
+                           (To.empty() ? ": it erases the colour, which leaves the dark variant blank" : ""));
+    else if (!IsHexColour(From) || !IsHexColour(To))
+      R.Problems.push_back(Where + ": \"" + (IsHexColour(From) ? To : From) +
+                           "\" is not a colour \"#rrggbb\" (six hexadecimal digits)");
+    else if (!Found && !SvgTexts.empty())
+      R.Problems.push_back(Where + ": \"" + From +
+                           "\" occurs in none of the theme's SVG files (matching is case-sensitive): the pair does nothing");
   }
 }
 
@@ -172,12 +246,13 @@ TThemeReport CheckThemeFolder(const std::string& Folder, TThemeKind Kind) {
     R.Notes.push_back(Exists(P / "scroll.svg") ? "scroll.svg: Scroll Lock gets an icon of its own"
                                                : "scroll.svg: none, main.svg shows Scroll Lock");
   }
+  std::vector<std::string> Texts;
   for (const char* File : {"normal.svg", "charging.svg", "plugged.svg", "main.svg", "num.svg", "scroll.svg"}) {
     bool Ours = Battery == (std::string(File) == "normal.svg" || std::string(File) == "charging.svg" ||
                             std::string(File) == "plugged.svg");
-    if (Ours && Exists(P / File)) CheckSvg(P / File, Kind, R);
+    if (Ours && Exists(P / File)) CheckSvg(P / File, Kind, R, Texts);
   }
-  CheckDarkFile(P / "dark", R);
+  CheckDarkFile(P / "dark", std::move(Texts), R);
   for (const char* Preview : {"preview_dark.png", "preview_light.png"}) {
     if (!Exists(P / Preview))
       R.Problems.push_back(std::string(Preview) + ": missing, so the theme is not listed in the settings window when it is " +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "Sheets.h"
 #include "ThemeCheck.h"
 #include "settings/GlobalSetting.h"
@@ -32,6 +33,8 @@ Commands:
   export FOLDER OUT.ico        the exact tray icon file of one state
 
 Options:
+  -h, --help                   show this help and exit
+  -V, --version                show the version and exit
   --kind battery|toggle        the theme's kind when it cannot be guessed
   --colors LIGHT,DARK          the two theme colours as rrggbb (default ffffff,1b1b1b)
   --palette N                  the colours of palette entry N of the settings (0..8)
@@ -56,10 +59,17 @@ struct TOptions {
   bool Dark = false;
 };
 
+// Code 2 is a usage error: one line that names what was wrong, with the pointer to the help.
 [[noreturn]] void Fail(const std::string& Message, int Code = 2) {
-  std::fprintf(stderr, "glowdock-theme: %s\n", Message.c_str());
-  if (Code == 2) std::fprintf(stderr, "Try 'glowdock-theme --help'.\n");
+  std::fprintf(stderr, "glowdock-theme: %s%s\n", Message.c_str(), Code == 2 ? " (try 'glowdock-theme --help')" : "");
   std::exit(Code);
+}
+
+// "--help > /dev/full" must not end with success.
+[[noreturn]] void PrintAndExit(const std::string& Text) {
+  std::fputs(Text.c_str(), stdout);
+  if (std::fflush(stdout) != 0) Fail("cannot write to standard output", 1);
+  std::exit(0);
 }
 
 std::vector<std::string> Split(const std::string& S) {
@@ -98,8 +108,9 @@ TOptions ParseArgs(int Argc, char** Argv) {
       return Argv[++I];
     };
     if (A == "--help" || A == "-h") {
-      std::fputs(Usage, stdout);
-      std::exit(0);
+      PrintAndExit(Usage);
+    } else if (A == "--version" || A == "-V") {
+      PrintAndExit(std::string("glowdock-theme ") + BuildInfo::Version + "\n");
     } else if (A == "--kind") {
       std::string K = Value();
       if (K != "battery" && K != "toggle") Fail("--kind is battery or toggle");
@@ -126,6 +137,7 @@ TOptions ParseArgs(int Argc, char** Argv) {
       O.Dark = true;
     } else if (A == "--percent") {
       O.State.Percent = ToInt(Value(), "percentage");
+      if (O.State.Percent < 0 || O.State.Percent > 100) Fail("--percent is 0 to 100");
     } else if (A == "--charging") {
       O.State.Charging = O.State.Plugged = true;
     } else if (A == "--plugged") {
@@ -142,8 +154,8 @@ TOptions ParseArgs(int Argc, char** Argv) {
         else if (K == "scroll") O.State.Scroll = true;
         else if (!K.empty() && K != "none") Fail("unknown key: " + K);
       }
-    } else if (A.starts_with("--")) {
-      Fail("unknown option " + A);
+    } else if (A.size() > 1 && A[0] == '-') {
+      Fail("unknown option '" + A + "'");
     } else {
       Positional.push_back(A);
     }

@@ -111,6 +111,12 @@ _session_host=none
 # session_wait_for SECONDS CMD...: true once CMD succeeds, false after SECONDS.
 session_wait_for() { _session_wait "$@"; }
 
+# session_host_start HOST: a tray host that comes after the programs (session_start none).
+session_host_start() {
+  _session_host=$1
+  _session_start_host "$1"
+}
+
 # The tray host again, as after a crash or a panel restart: ends it and starts it anew.
 session_panel_restart() {
   [[ -n "${SESSION_PANEL_PID:-}" ]] || return 1
@@ -157,6 +163,7 @@ sni_signal_watch_start() {
   sleep 0.3  # the monitor must be listening before anything is sent
 }
 sni_signal_count() { grep -c 'member=New' "$1" 2>/dev/null || true; }
+sni_menu() { /usr/bin/python3 "$_session_lib/sni.py" menu "$1"; }
 sni_registered() { sni_ids | grep -x -- "$1" >/dev/null; }
 sni_gone() { ! sni_registered "$1"; }
 # sni_wait_tooltip ID TEXT [SECONDS]: true once the item's tooltip reads TEXT.

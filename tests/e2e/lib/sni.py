@@ -7,6 +7,8 @@
   sni.py pixmap ID SIZE FILE    writes the pixmap of that size as a PNG
   sni.py call ID METHOD X Y     calls Activate, SecondaryActivate or ContextMenu
   sni.py name ID                the bus name of the item (the sender of its signals)
+  sni.py menu ID                the item's exported menu, one entry a line: its label, or
+                                "-" for a separator; "(disabled)" and "(icon)" after the label
 Exits 1 when the item is not registered.
 """
 import sys
@@ -73,6 +75,23 @@ def main(argv):
                 Image.frombytes("RGBA", (w, h), bytes(rgba)).save(argv[4])
                 return
         sys.exit(1)
+    elif cmd == "menu":
+        menu = prop("Menu")
+        if menu == "/NO_DBUSMENU":
+            sys.exit(1)
+        r = bus.call_sync(dest, menu, "com.canonical.dbusmenu", "GetLayout",
+                          GLib.Variant("(iias)", (0, -1, [])), None, Gio.DBusCallFlags.NONE, 2000, None)
+        for child in r.unpack()[1][2]:
+            props = child[1]
+            if props.get("type") == "separator":
+                print("-")
+                continue
+            line = props.get("label", "")
+            if not props.get("enabled", True):
+                line += " (disabled)"
+            if props.get("icon-data"):
+                line += " (icon)"
+            print(line)
     elif cmd == "call":
         bus.call_sync(dest, path, "org.kde.StatusNotifierItem", argv[3],
                       GLib.Variant("(ii)", (int(argv[4]), int(argv[5]))), None, Gio.DBusCallFlags.NONE, 2000, None)

@@ -8,6 +8,7 @@
 #include "monitors/BatteryMonitor.h"
 #include "monitors/ToggleKeysMonitor.h"
 #include "forms/TrayIcon.h"
+#include "platform/MainLoop.h"
 #include "settings/GlobalSetting.h"
 #include "settings/Setting.h"
 #include "themes/Theme.h"
@@ -131,6 +132,68 @@ TEST_F(MainFormTest, FallbackIconShowsWhenNothingElseDoes) {
   EXPECT_FALSE(Form->trayDefault().Visible());
 }
 
+TEST_F(MainFormTest, LockKeyIconsAndHintsAreThereBeforeAnyKeyIsPressed) {
+  // Every key off: the first poll finds no change, yet the icons are drawn and hinted.
+  WriteConfig("ShowToggle=1\n");
+  Start();
+  EXPECT_TRUE(Form->trayCaps().Visible());
+  EXPECT_TRUE(Form->trayCaps().HasIcon());
+  EXPECT_EQ(Form->trayCaps().Hint(), "Caps Lock: Off\r\nNum Lock: Off\r\nScroll Lock: Off");
+  EXPECT_FALSE(Form->trayDefault().Visible());
+}
+
+// A lock-key theme with one document per key, in the user's data folder.
+class MainFormSeparateKeysTest : public MainFormTest {
+protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    const fs::path theme = FDir / "data/glowdock/Themes/Toggle/Sep";
+    fs::create_directories(theme);
+    for (const char* name : {"main.svg", "num.svg", "scroll.svg"})
+      std::ofstream(theme / name) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"16\" height=\"16\">"
+                                     "<rect width=\"16\" height=\"16\" fill=\"#ffffff\"/></svg>";
+    ::setenv("XDG_DATA_HOME", (FDir / "data").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("XDG_DATA_HOME");
+    MainFormTest::TearDown();
+  }
+};
+
+TEST_F(MainFormSeparateKeysTest, EachKeyHasItsHintFromTheStart) {
+  WriteConfig("ToggleThemeName=Sep\nShowToggle=1\n");
+  Start();
+  ASSERT_TRUE(Form->ToggleTheme().HasNum());
+  EXPECT_TRUE(Form->trayCaps().Visible() && Form->trayNum().Visible() && Form->trayScroll().Visible());
+  EXPECT_EQ(Form->trayCaps().Hint(), "Caps Lock: Off");
+  EXPECT_EQ(Form->trayNum().Hint(), "Num Lock: Off");
+  EXPECT_EQ(Form->trayScroll().Hint(), "Scroll Lock: Off");
+}
+
+TEST_F(MainFormSeparateKeysTest, FallbackStepsAsideWhileAKeyIconShows) {
+  WriteConfig("ToggleThemeName=Sep\nShowBattery=0\nShowToggle=1\nShowOnlyIfToggled=1\n");
+  Start();
+  EXPECT_TRUE(Form->trayDefault().Visible());
+  Keys.Num = true;
+  Form->ToggleKeysMonitor().Refresh();
+  EXPECT_TRUE(Form->trayNum().Visible());
+  EXPECT_FALSE(Form->trayDefault().Visible());
+  Keys.Num = false;
+  Form->ToggleKeysMonitor().Refresh();
+  EXPECT_FALSE(Form->trayNum().Visible());
+  EXPECT_TRUE(Form->trayDefault().Visible());
+  // A change of settings that shows an icon puts the fallback away for good.
+  GlobalSetting->SetShowBattery(true);
+  EXPECT_FALSE(Form->trayDefault().Visible());
+}
+
+TEST_F(MainFormTest, FallbackIsNotShownBesideTheLockKeyIconAtStartUp) {
+  WriteConfig("ShowBattery=0\nShowToggle=1\n");
+  Start();
+  EXPECT_TRUE(Form->trayCaps().Visible());
+  EXPECT_FALSE(Form->trayDefault().Visible());
+}
+
 TEST_F(MainFormTest, LowBatteryWarningOncePerLowPeriod) {
   WriteConfig("ShowLowBatteryWarning=1\nLowBatteryPercentage=25\n");
   Power.BatteryLifePercent = 26;
@@ -154,4 +217,84 @@ TEST_F(MainFormTest, DestroyingTheFormWritesTheSettings) {
   std::ifstream in(FDir / "Glowdock/config.cfg");
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("LowBatteryPercentage=40\r\n"), std::string::npos);
+}
+
+namespace {
+
+std::vector<std::string> Captions(const std::vector<TTrayMenuItem>& Items) {
+  std::vector<std::string> out;
+  for (const auto& i : Items) out.push_back(i.Separator ? "-" : i.Caption + (i.Enabled ? "" : " (disabled)"));
+  return out;
+}
+
+// True when Quit was asked for before: Run then returns at once, else the loop runs the
+// posted fallback, which ends it.
+bool LoopWasQuit() {
+  bool ranInLoop = false;
+  MainLoop::Post([&] {
+    if (!MainLoop::IsRunning()) return;
+    ranInLoop = true;
+    MainLoop::Quit();
+  });
+  MainLoop::Run();
+  while (MainLoop::Iterate()) {
+  }
+  return !ranInLoop;
+}
+
+}  // namespace
+
+TEST_F(MainFormTest, BatteryIconHasTheFullMenuAndTheOthersTheShortOne) {
+  Start();
+  const auto full = Form->TrayIcon1().OnGetMenu();
+  EXPECT_EQ(Captions(full), (std::vector<std::string>{"Power Options", "-", "Settings...", "Exit"}));
+  for (TTrayIcon* t : {&Form->trayCaps(), &Form->trayNum(), &Form->trayScroll(), &Form->trayDefault()})
+    EXPECT_EQ(Captions(t->OnGetMenu()), (std::vector<std::string>{"Settings...", "Exit"})) << t->Name();
+  // Every action entry carries its glyph as a picture.
+  for (const auto& i : full) EXPECT_EQ(i.IconPng.empty(), i.Separator) << i.Caption;
+  Form->actPreferences.SetEnabled(false);
+  EXPECT_EQ(Captions(Form->trayCaps().OnGetMenu())[0], "Settings... (disabled)");
+}
+
+TEST_F(MainFormTest, SettingsOpensThroughTheWindowHookFromMenuAndFallbackIcon) {
+  int shown = 0;
+  TfrmMain::SettingsWindow.Show = [&] { ++shown; };
+  Start();
+  Form->trayCaps().OnGetMenu()[0].OnClick();
+  EXPECT_EQ(shown, 1);
+  Form->trayDefault().MouseUp(TMouseButton::mbLeft, 0, 0);
+  MainLoop::Iterate();
+  EXPECT_EQ(shown, 2);
+  Form->trayDefault().MouseUp(TMouseButton::mbMiddle, 0, 0);
+  MainLoop::Iterate();
+  EXPECT_EQ(shown, 2);
+  TfrmMain::SettingsWindow = {};
+}
+
+TEST_F(MainFormTest, ExitClosesTheSettingsWindowFirstThenEndsTheLoopAndWritesTheSettings) {
+  InitializeSettingsStore();
+  std::vector<std::string> order;
+  bool open = true;
+  TfrmMain::SettingsWindow.Exists = [&] { return open; };
+  TfrmMain::SettingsWindow.Close = [&] {
+    order.push_back(MainLoop::IsRunning() ? "close (loop running)" : "close");
+    open = false;
+  };
+  Start();
+  GlobalSetting->SetLowBatteryPercentage(33);
+  const auto menu = Form->TrayIcon1().OnGetMenu();
+  menu.back().OnClick();  // "Exit"
+  EXPECT_EQ(order, (std::vector<std::string>{"close"}));
+  EXPECT_TRUE(LoopWasQuit());
+  // No window open: Exit does not close anything.
+  menu.back().OnClick();
+  EXPECT_EQ(order.size(), 1u);
+  EXPECT_TRUE(LoopWasQuit());
+  Form.reset();
+  std::ifstream in(FDir / "Glowdock/config.cfg");
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(text.find("LowBatteryPercentage=33\r\n"), std::string::npos);
+  // A menu click that arrives after the controller is gone does nothing.
+  menu.front().OnClick();
+  TfrmMain::SettingsWindow = {};
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +358,45 @@ TEST(Shell, OnlyWebAndMailLinksOpen) {
   for (auto [url, ok] : cases) EXPECT_EQ(Shell::OpenURL(url), ok) << url;
   EXPECT_EQ(opened.size(), 3u);
   Shell::SetLauncherForTesting(nullptr);
+}
+
+TEST(Shell, FileLinksOpenOnlyTheProgramsDocuments) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(::testing::TempDir()) / ("glowdock-docs-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "doc" / "sub");
+  fs::create_directories(root / "doc-other");
+  for (const char* f : {"doc/LICENSE", "doc/sub/PRIVACY md", "doc-other/x", "outside"})
+    std::ofstream(root / f) << "text";
+  fs::create_symlink(root / "outside", root / "doc" / "link");
+  Shell::SetDocumentFolderForTesting((root / "doc").string());
+  std::vector<std::string> opened;
+  Shell::SetLauncherForTesting([&](const std::string& U) {
+    opened.push_back(U);
+    return true;
+  });
+  const std::string base = "file://" + root.string();
+  const std::pair<std::string, bool> cases[] = {
+      {base + "/doc/LICENSE", true},
+      {base + "/doc/sub/PRIVACY%20md", true},
+      {"file://localhost" + root.string() + "/doc/LICENSE", true},
+      {base + "/doc/sub/../LICENSE", true},
+      {"file://otherhost" + root.string() + "/doc/LICENSE", false},
+      {base + "/doc/../outside", false},
+      {base + "/doc/link", false},  // a link out of the folder
+      {base + "/doc-other/x", false},  // a sibling that shares the name's start
+      {base + "/doc", false},  // the folder itself
+      {base + "/doc/missing", false},
+      {"file:" + root.string() + "/doc/LICENSE", true},  // the short form without a host part
+  };
+  for (const auto& [url, ok] : cases) EXPECT_EQ(Shell::OpenURL(url), ok) << url;
+  // What opens is the resolved file.
+  EXPECT_EQ(opened, (std::vector<std::string>{base + "/doc/LICENSE", base + "/doc/sub/PRIVACY%20md",
+                                              base + "/doc/LICENSE", base + "/doc/LICENSE",
+                                              base + "/doc/LICENSE"}));
+  Shell::SetLauncherForTesting(nullptr);
+  Shell::SetDocumentFolderForTesting("");
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "platform/MainLoop.h"
 #include "platform/linux/XConnection.h"
 
@@ -387,11 +388,16 @@ TEST_F(TrayIconBus, BalloonIsOneNotificationWithTheTextAsSummary) {
   const gchar *app = nullptr, *appIcon = nullptr, *summary = nullptr, *body = nullptr;
   guint32 replaces = 1;
   gint32 timeout = 0;
+  GVariant* hints = nullptr;
   g_variant_get(server.Calls[0].second, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &appIcon, &summary, &body, nullptr,
-                nullptr, &timeout);
+                &hints, &timeout);
+  const gchar* desktopEntry = nullptr;
+  EXPECT_TRUE(g_variant_lookup(hints, "desktop-entry", "&s", &desktopEntry));
+  EXPECT_STREQ(desktopEntry, BuildInfo::AppId);
+  g_variant_unref(hints);
   EXPECT_STREQ(app, "Glowdock");
   EXPECT_EQ(replaces, 0u);
-  EXPECT_STREQ(appIcon, "");
+  EXPECT_STREQ(appIcon, BuildInfo::AppId);
   EXPECT_STREQ(summary, "Your battery is running low (25%)");
   EXPECT_STREQ(body, "");
   EXPECT_EQ(timeout, 10000);
@@ -419,3 +425,105 @@ TEST_F(TrayIconBus, HintIsCutTo127Characters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu's layout as "label|enabled|icon bytes" lines ("-" for a separator), with its revision.
+std::vector<std::string> MenuLayout(GDBusConnection* C, const std::string& Item, guint32* Revision = nullptr) {
+  GVariant* r = Call(C, Item, "/MenuBar", "com.canonical.dbusmenu", "GetLayout",
+                     g_variant_new("(ii@as)", 0, -1, g_variant_new_strv(nullptr, 0)));
+  std::vector<std::string> out;
+  if (!r) return {"<no layout: " + gLastCallError + ">"};
+  guint32 rev = 0;
+  GVariant* layout = nullptr;
+  g_variant_get(r, "(u@(ia{sv}av))", &rev, &layout);
+  if (Revision) *Revision = rev;
+  GVariant* children = g_variant_get_child_value(layout, 2);
+  for (gsize i = 0; i < g_variant_n_children(children); ++i) {
+    GVariant* boxed = g_variant_get_child_value(children, i);
+    GVariant* child = g_variant_get_variant(boxed);
+    GVariant* props = g_variant_get_child_value(child, 1);
+    const gchar* type = nullptr;
+    const gchar* label = "";
+    gboolean enabled = TRUE;
+    std::string line;
+    if (g_variant_lookup(props, "type", "&s", &type) && std::string(type) == "separator") {
+      line = "-";
+    } else {
+      g_variant_lookup(props, "label", "&s", &label);
+      g_variant_lookup(props, "enabled", "b", &enabled);
+      GVariant* icon = g_variant_lookup_value(props, "icon-data", G_VARIANT_TYPE_BYTESTRING);
+      line = std::string(label) + "|" + (enabled ? "on" : "off") + "|" +
+             std::to_string(icon ? g_variant_n_children(icon) : 0);
+      if (icon) g_variant_unref(icon);
+    }
+    gint32 id = 0;
+    g_variant_get_child(child, 0, "i", &id);
+    out.push_back(std::to_string(id) + ":" + line);
+    g_variant_unref(props);
+    g_variant_unref(child);
+    g_variant_unref(boxed);
+  }
+  g_variant_unref(children);
+  g_variant_unref(layout);
+  g_variant_unref(r);
+  return out;
+}
+
+bool MenuCall(GDBusConnection* C, const std::string& Item, const char* Method, GVariant* Params,
+              GVariant** Reply = nullptr) {
+  GVariant* r = Call(C, Item, "/MenuBar", "com.canonical.dbusmenu", Method, Params);
+  if (!r) return false;
+  if (Reply)
+    *Reply = r;
+  else
+    g_variant_unref(r);
+  return true;
+}
+
+}  // namespace
+
+TEST_F(TrayIconBus, MenuIsExportedOverTheBusAndChoosingAnEntryRunsIt) {
+  TTrayIcon icon("battery");
+  std::vector<std::string> clicked;
+  std::string exitCaption = "Exit";
+  icon.OnGetMenu = [&] {
+    std::vector<TTrayMenuItem> items(4);
+    items[0] = {"Power_Options", false, true, {1, 2, 3}, [&] { clicked.push_back("power"); }};
+    items[1].Separator = true;
+    items[2] = {"Settings...", false, false, {}, [&] { clicked.push_back("settings"); }};
+    items[3] = {exitCaption, false, true, {}, [&] { clicked.push_back("exit"); }};
+    return items;
+  };
+  icon.SetVisible(true);
+  const std::string item = NextRegistered(1);
+  EXPECT_EQ(StringProperty(FClient, item, "Menu"), "/MenuBar");
+
+  guint32 rev = 0;
+  EXPECT_EQ(MenuLayout(FClient, item, &rev),
+            (std::vector<std::string>{"1:Power__Options|on|3", "2:-", "3:Settings...|off|0", "4:Exit|on|0"}));
+
+  // Clicks run the entry after the reply; a disabled entry or a separator runs nothing.
+  for (int id : {3, 2, 1, 4})
+    EXPECT_TRUE(MenuCall(FClient, item, "Event",
+                         g_variant_new("(isvu)", id, "clicked", g_variant_new_int32(0), 0u)));
+  EXPECT_TRUE(RunUntil([&] { return clicked.size() >= 2; }));
+  Settle();
+  EXPECT_EQ(clicked, (std::vector<std::string>{"power", "exit"}));
+  EXPECT_FALSE(MenuCall(FClient, item, "Event", g_variant_new("(isvu)", 9, "clicked", g_variant_new_int32(0), 0u)))
+      << "an unknown item is an error";
+
+  // Before showing, the host asks whether the entries changed; they are built anew.
+  GVariant* reply = nullptr;
+  ASSERT_TRUE(MenuCall(FClient, item, "AboutToShow", g_variant_new("(i)", 0), &reply));
+  EXPECT_EQ(g_variant_print(reply, FALSE), std::string("(false,)"));
+  g_variant_unref(reply);
+  exitCaption = "Quit";
+  ASSERT_TRUE(MenuCall(FClient, item, "AboutToShow", g_variant_new("(i)", 0), &reply));
+  EXPECT_EQ(g_variant_print(reply, FALSE), std::string("(true,)"));
+  g_variant_unref(reply);
+  guint32 rev2 = 0;
+  EXPECT_EQ(MenuLayout(FClient, item, &rev2).back(), "4:Quit|on|0");
+  EXPECT_GT(rev2, rev);
+}
+

@@ -95,6 +95,11 @@ TEST_F(ThemeTest, VariantsReplaceColoursInOrderAndCaseSensitively) {
   EXPECT_EQ(Fill(BatteryImage(false, false, true)), "#ff0000") << "white turned red; no black left for the dark colour";
   EXPECT_EQ(BatteryImage(false, false)->FindElement("upper").Attribute("fill"), "#FFFFFF");
 
+  // A dark file saved with bare CR line ends gives the same pairs.
+  Root.Write("first/Battery/Red/dark", "#ffffff=#000000\r#000000=#ff0000\r");
+  ASSERT_TRUE(Battery.Load("Red"));
+  EXPECT_EQ(Battery.Colors(), (std::vector<TColorPair>{{"#ffffff", "#000000"}, {"#000000", "#ff0000"}}));
+
   // Without a dark file only "#000000" changes in the dark variant.
   Root.Write("first/Battery/Plain/normal.svg", Svg("#000000"));
   ASSERT_TRUE(Battery.Load("Plain"));
@@ -245,6 +250,8 @@ TEST(ThemeText, ReplaceAllAndLines) {
   ReplaceAll(S, "", "y");
   EXPECT_EQ(S, "aXXbXXXXc");
   EXPECT_EQ(SplitLines("a\r\nb\n\nc"), (std::vector<std::string>{"a", "b", "", "c"}));
+  EXPECT_EQ(SplitLines("a\rb\r\rc\r"), (std::vector<std::string>{"a", "b", "", "c"})) << "bare CR line ends";
+  EXPECT_EQ(SplitLines("a\r\n\rb\n\r"), (std::vector<std::string>{"a", "", "b", ""})) << "mixed line ends";
   EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80") << "a surrogate pair";
   EXPECT_EQ(DecodeThemeText(std::string_view("\xFF\xFE\x00\xDE", 4)), "\xEF\xBF\xBD") << "a lone low surrogate";
   // Without a byte-order mark only well-formed UTF-8 stays as it is; anything else is Latin-1.

@@ -9,9 +9,10 @@ build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DGLOWDOCK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 targets=(ico png ini theme)
-cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j2
-# fontconfig keeps its configuration for the life of the process (drawing themes needs it).
+# fontconfig keeps its configuration for the life of the process: the theme target and the
+# build's own sanitized tools (theme previews, artwork) would report it as a leak.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j2
 status=0
 for target in "${targets[@]}"; do
   work=$(mktemp -d)

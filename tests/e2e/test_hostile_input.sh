@@ -112,12 +112,16 @@ rm -f "$cfg"
 # Signals from the first instant: SIGTERM 1, 10 and 50 ms after start ends the program in
 # order (status 0) and loses nothing of the file.
 printf '[Global]\r\nShowBattery=1\r\nLowBatteryPercentage=31\r\nExtra=kept\r\n' >"$cfg"
+real_bin=$(readlink -f "$bin")
 for ms in 1 10 50; do
   "$bin" >"$SESSION_DIR/signal-$ms.log" 2>&1 &
   pid=$!
-  # Started: its first code has run, which blocks SIGTERM (bit 15 of SigBlk). Before that
-  # only the dynamic loader runs (about 1 ms), in which no program can catch a signal.
-  until [[ -r /proc/$pid/status ]] && (( (16#$(awk '/^SigBlk/ {print $2}' "/proc/$pid/status") >> 14) & 1 )); do
+  # Started: the shell's child has become the program and its first code has run, which
+  # blocks SIGTERM (bit 15 of SigBlk). Before that only the dynamic loader runs (about
+  # 1 ms), in which no program can catch a signal; the shell may block signals briefly
+  # before it starts the program, hence both checks.
+  until [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$real_bin" ]] &&
+    (( (16#$(awk '/^SigBlk/ {print $2}' "/proc/$pid/status") >> 14) & 1 )); do
     kill -0 $pid 2>/dev/null || fail "the program ended before it started"
   done
   sleep "$(printf '0.%03d' "$ms")"

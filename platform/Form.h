@@ -54,8 +54,36 @@ public:
   virtual void Present(const TPixelView& Pixels, const TRect& Dirty) = 0;
   // Raises the window and gives it the keyboard focus.
   virtual void Activate() = 0;
-  // Hands a pointer drag to the window manager: Edge 8 moves, 0..7 resize (EWMH order).
+  // Hands a pointer drag to the window manager: Edge 8 moves, 0..7 resize (EWMH order),
+  // 9 and 10 size and move by keyboard. Without a window manager the window follows the
+  // pointer itself.
   virtual void BeginMoveResize(TPoint ScreenPos, int Edge) = 0;
+  // Keeps the window above Owner and tells the window manager it belongs to it.
+  virtual void SetTransientFor(TFormWindow* /*Owner*/) {}
+  // A popup with the grab sees every press, also outside it (reported as a deactivation),
+  // and every key.
+  virtual void SetPopupGrab(bool /*Value*/) {}
+  // Compositor attributes of the frame (rounded corners, dark frame, backdrop material),
+  // numbered as the design's window-manager attributes; ignored where they do not exist.
+  virtual void SetFrameAttribute(int /*Attribute*/, int /*Value*/) {}
+};
+
+// Frame parts under the pointer (Win32 numbering).
+constexpr int htClient = 1, htCaption = 2, htMaxButton = 9, htLeft = 10, htRight = 11, htTop = 12,
+              htTopLeft = 13, htTopRight = 14, htBottom = 15, htBottomLeft = 16, htBottomRight = 17;
+// System commands of the window menu and the caption (Win32 numbering).
+constexpr unsigned scSize = 0xF000, scMove = 0xF010, scDragMove = 0xF012, scMinimize = 0xF020,
+                   scMaximize = 0xF030, scClose = 0xF060, scRestore = 0xF120;
+
+// Sees a form's window events before the form does (the window-procedure hook of the
+// design): the frame part under the pointer and the activation changes.
+class TFormHook {
+public:
+  virtual ~TFormHook() = default;
+  // htClient, or the edge (htLeft .. htBottomRight) a press there resizes the form from.
+  virtual int HitTest(TPoint /*FormPos*/) { return htClient; }
+  virtual void ActiveChanged(bool /*Active*/) {}
+  virtual void WindowStateChanged() {}
 };
 
 using TFormWindowFactory = std::function<std::unique_ptr<TFormWindow>(class TCustomForm& Form)>;
@@ -98,6 +126,26 @@ public:
   // Raises the window and asks for the keyboard focus.
   void BringToFront();
   TFormWindow* Window() const { return FWindow.get(); }
+  // The form draws its own caption and frame: the window stays undecorated whatever
+  // the border style says.
+  bool CustomFrame() const { return FCustomFrame; }
+  void SetCustomFrame(bool Value);
+  // The form this one belongs to (dialogs, popups); it stays above it.
+  TCustomForm* PopupParent() const { return FPopupParent; }
+  void SetPopupParent(TCustomForm* Value);
+  // The form's own key handlers (OnKeyDown, OnKeyPress) see keys before the focused
+  // control; a handler that zeroes the key keeps it from the control.
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // Not owned; null removes it.
+  void SetHook(TFormHook* Hook) { FHook = Hook; }
+  // Carries out a window command (scMove, scMaximize, ...; 0 does nothing).
+  void SysCommand(unsigned Command);
+  // The same after the current event, unless the form is gone by then.
+  void PostSysCommand(unsigned Command);
+  // Drops the pointer buttons and capture the form believes held (a drag the window
+  // manager took over never reports its release here).
+  void ReleaseCapture();
 
   // Focus: the windowed control that receives keys.
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -170,6 +218,11 @@ private:
 
   TFormKind FKind;
   std::unique_ptr<TFormWindow> FWindow;
+  TFormHook* FHook = nullptr;
+  bool FCustomFrame = false;
+  bool FKeyPreview = false;
+  TCustomForm* FPopupParent = nullptr;
+  TCursor FFrameCursor = crDefault;
   std::unique_ptr<TCanvas> FBuffer;
   std::string FCaption;
   TColor FColor = clBtnFace;

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/Cursors.h"
+#include "platform/Screen.h"
+#include "platform/X11WindowManager.h"
 #include "platform/XConnection.h"
 #include "platform/XcbReply.h"
 #include "platform/XcbXkb.h"
@@ -171,6 +173,8 @@ public:
   }
 
   ~TX11FormWindow() override {
+    FDrag.reset();
+    FGrab.reset();
     Shared().Windows.erase(FWindow);
     xcb_free_gc(FConn, FGc);
     xcb_destroy_window(FConn, FWindow);
@@ -201,7 +205,10 @@ public:
         xcb_configure_window(FConn, FWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
       }
     } else {
+      FGrab.reset();
+      FDrag.reset();
       xcb_unmap_window(FConn, FWindow);
+      if (FForm.Kind() == TFormKind::fkPopup && FOwner) ReturnFocus();
       // Tell the window manager as well (ICCCM withdrawal of a managed window).
       if (FForm.Kind() != TFormKind::fkPopup) {
         xcb_unmap_notify_event_t ev{};
@@ -245,6 +252,7 @@ public:
   }
 
   void SetWindowState(TWindowState State) override {
+    if (State != TWindowState::wsMinimized && !X11WindowManager::Running(FConn)) return SelfMaximize(State);
     const xcb_atom_t v = XConnection::Atom("_NET_WM_STATE_MAXIMIZED_VERT");
     const xcb_atom_t h = XConnection::Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     if (State == TWindowState::wsMinimized) {
@@ -288,11 +296,20 @@ public:
   }
 
   void BeginMoveResize(TPoint ScreenPos, int Edge) override {
-    xcb_ungrab_pointer(FConn, XCB_CURRENT_TIME);
-    SendToRoot(XConnection::Atom("_NET_WM_MOVERESIZE"),
-               {static_cast<std::uint32_t>(ScreenPos.X), static_cast<std::uint32_t>(ScreenPos.Y),
-                static_cast<std::uint32_t>(Edge), 1, 1});
-    XConnection::Flush();
+    if (X11WindowManager::Running(FConn))
+      X11WindowManager::SendMoveResize(FConn, FWindow, ScreenPos, Edge);
+    else if (Edge >= 0 && Edge <= 8)
+      FDrag = std::make_unique<TX11SelfDrag>(FConn, FWindow, FRect, ScreenPos, Edge);
+  }
+
+  void SetTransientFor(TFormWindow* Owner) override {
+    FOwner = Owner ? static_cast<TX11FormWindow*>(Owner)->FWindow : XCB_NONE;
+    X11WindowManager::SetTransientFor(FConn, FWindow, FOwner);
+  }
+
+  void SetPopupGrab(bool Value) override {
+    FGrab.reset();
+    if (Value) FGrab = std::make_unique<TX11Grab>(FConn, FWindow, true);
   }
 
   // Events of this window.
@@ -328,15 +345,18 @@ public:
       }
       case XCB_BUTTON_PRESS:
       case XCB_BUTTON_RELEASE: {
-        if (Shared().XiPointer) break;
         const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(E);
+        // While this client grabs the pointer, the server reports core events only.
+        if (Grabbed(Type == XCB_BUTTON_PRESS, {e.event_x, e.event_y}, {e.root_x, e.root_y}, Type)) break;
+        if (Shared().XiPointer) break;
         Button(Type == XCB_BUTTON_PRESS, e.detail, ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle),
                {e.event_x, e.event_y}, false);
         break;
       }
       case XCB_MOTION_NOTIFY: {
-        if (Shared().XiPointer) break;
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(E);
+        if (Grabbed(false, {e.event_x, e.event_y}, {e.root_x, e.root_y}, Type)) break;
+        if (Shared().XiPointer) break;
         FForm.DispatchMouseMove(ShiftOf(e.state), {e.event_x, e.event_y});
         break;
       }
@@ -418,6 +438,7 @@ public:
   }
 
   void HandlePointer(std::uint16_t EventType, const xcb_input_button_press_event_t& E) {
+    if (FGrab || FDrag) return;  // the core events of the grab carry the input
     const TPoint p{E.event_x >> 16, E.event_y >> 16};
     TShiftState shift = ShiftOf(static_cast<std::uint16_t>(E.mods.effective)) & ~(ssLeft | ssRight | ssMiddle);
     const bool pen = IsPen(FConn, E.sourceid);
@@ -449,6 +470,46 @@ public:
   }
 
 private:
+  // Pointer events while a popup grab or a self drag holds the pointer; false when neither does
+  // or the event belongs to the popup's own area.
+  bool Grabbed(bool Press, TPoint P, TPoint Root, std::uint8_t Type) {
+    if (FDrag) {
+      const TRect r = FDrag->Motion(Root);
+      if (Type == XCB_BUTTON_RELEASE) FDrag.reset();
+      SetBounds(r);
+      FForm.DispatchConfigure(r);
+      return true;
+    }
+    if (!FGrab || !Press || Bounds(0, 0, FRect.Width(), FRect.Height()).Contains(P)) return false;
+    FForm.DispatchActivate(false);  // a press outside the popup
+    return true;
+  }
+
+  // Maximising and restoring where no window manager does it: the work area, and back.
+  void SelfMaximize(TWindowState State) {
+    if (State == TWindowState::wsMaximized) {
+      if (FMaximized) return;
+      FNormalRect = FRect;
+      FMaximized = true;
+      const TRect work = Screen::MonitorFromRect(FRect).WorkareaRect;
+      SetBounds(work);
+      FForm.DispatchWindowState(State);
+      FForm.DispatchConfigure(work);
+    } else if (FMaximized) {
+      FMaximized = false;
+      SetBounds(FNormalRect);
+      FForm.DispatchWindowState(State);
+      FForm.DispatchConfigure(FNormalRect);
+    }
+  }
+
+  // A closing popup hands the keyboard back to the window it belongs to.
+  void ReturnFocus() {
+    auto a = Reply(xcb_get_window_attributes_reply(FConn, xcb_get_window_attributes(FConn, FOwner), nullptr));
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+      xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FOwner, XCB_CURRENT_TIME);
+  }
+
   void WriteSizeHints() {
     // WM_NORMAL_HINTS: user position and size, so the window manager keeps them.
     std::uint32_t hints[18] = {};
@@ -519,6 +580,11 @@ private:
   std::uint32_t FTouchId = 0;
   bool FPenDown = false;
   std::vector<std::uint8_t> FScratch;
+  xcb_window_t FOwner = XCB_NONE;
+  std::unique_ptr<TX11Grab> FGrab;
+  std::unique_ptr<TX11SelfDrag> FDrag;
+  TRect FNormalRect;
+  bool FMaximized = false;
 };
 
 xcb_window_t EventWindow(const xcb_generic_event_t& E, std::uint8_t Type) {

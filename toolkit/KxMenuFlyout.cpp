@@ -155,6 +155,10 @@ void TMenuFlyoutForm::PlaceAndShow(TControl* Control, TPoint Pos) {
   const int height = y + pad;
   int widest = 0;
   for (TKxAppBarButton* b : items) {
+    // A line across the menu has no width of its own; counting the one it was given
+    // last time would keep a reopened menu from ever narrowing.
+    if (auto* sep = dynamic_cast<TKxAppBarSeparator*>(b); sep && sep->Orientation() == TKxOrientation::Horizontal)
+      continue;
     b->SetAutoSize(true);
     widest = std::max(widest, b->Width());
     b->SetAutoSize(false);

@@ -107,6 +107,7 @@ void TCustomForm::EnsureWindow() {
     FWindow->SetTransientFor(FPopupParent->Window());
   }
   FWindow->SetBounds(Bounds(Left(), Top(), Width(), Height()));
+  if (FHook) FHook->WindowCreated();
 }
 
 void TCustomForm::SetVisible(bool Value) {

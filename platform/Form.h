@@ -84,6 +84,8 @@ public:
   virtual int HitTest(TPoint /*FormPos*/) { return htClient; }
   virtual void ActiveChanged(bool /*Active*/) {}
   virtual void WindowStateChanged() {}
+  // The form's window was just made (attributes set before it existed apply now).
+  virtual void WindowCreated() {}
 };
 
 using TFormWindowFactory = std::function<std::unique_ptr<TFormWindow>(class TCustomForm& Form)>;

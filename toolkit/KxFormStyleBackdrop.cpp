@@ -248,3 +248,8 @@ void TKxFormStyleBackdrop::ActiveChanged(bool /*Active*/) { PostActiveCheck(); }
 void TKxFormStyleBackdrop::WindowStateChanged() {
   if (FTitlebar) FTitlebar->UpdateWindowState();
 }
+
+void TKxFormStyleBackdrop::WindowCreated() {
+  FForm->Window()->SetFrameAttribute(waWindowCornerPreference, 2);
+  ApplyBackdrop();
+}

@@ -63,6 +63,7 @@ public:
   int HitTest(TPoint FormPos) override;
   void ActiveChanged(bool Active) override;
   void WindowStateChanged() override;
+  void WindowCreated() override;
 
   TNotifyEvent OnThemeChanged;
 

@@ -290,7 +290,8 @@ public:
 
   void Activate() override {
     SendToRoot(XConnection::Atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
-    if (FForm.Kind() == TFormKind::fkPopup)
+    // Without a window manager nobody else hands out the keyboard.
+    if (FForm.Kind() == TFormKind::fkPopup || !X11WindowManager::Running(FConn))
       xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FWindow, XCB_CURRENT_TIME);
     XConnection::Flush();
   }
@@ -348,7 +349,7 @@ public:
         const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(E);
         // While this client grabs the pointer, the server reports core events only.
         if (Grabbed(Type == XCB_BUTTON_PRESS, {e.event_x, e.event_y}, {e.root_x, e.root_y}, Type)) break;
-        if (Shared().XiPointer) break;
+        if (Shared().XiPointer && !FGrab) break;
         Button(Type == XCB_BUTTON_PRESS, e.detail, ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle),
                {e.event_x, e.event_y}, false);
         break;
@@ -356,7 +357,7 @@ public:
       case XCB_MOTION_NOTIFY: {
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(E);
         if (Grabbed(false, {e.event_x, e.event_y}, {e.root_x, e.root_y}, Type)) break;
-        if (Shared().XiPointer) break;
+        if (Shared().XiPointer && !FGrab) break;
         FForm.DispatchMouseMove(ShiftOf(e.state), {e.event_x, e.event_y});
         break;
       }
@@ -438,7 +439,15 @@ public:
   }
 
   void HandlePointer(std::uint16_t EventType, const xcb_input_button_press_event_t& E) {
-    if (FGrab || FDrag) return;  // the core events of the grab carry the input
+    // A drag follows the root position whichever kind of event reports it (absolute, so
+    // the same motion reported twice moves nothing twice); a popup grab takes core events.
+    if (FDrag) {
+      if (EventType != XCB_INPUT_BUTTON_PRESS)
+        Grabbed(false, {}, {static_cast<int>(E.root_x >> 16), static_cast<int>(E.root_y >> 16)},
+                EventType == XCB_INPUT_BUTTON_RELEASE ? XCB_BUTTON_RELEASE : XCB_MOTION_NOTIFY);
+      return;
+    }
+    if (FGrab) return;
     const TPoint p{E.event_x >> 16, E.event_y >> 16};
     TShiftState shift = ShiftOf(static_cast<std::uint16_t>(E.mods.effective)) & ~(ssLeft | ssRight | ssMiddle);
     const bool pen = IsPen(FConn, E.sourceid);

@@ -2,6 +2,7 @@
 // that matters. State changes are printed to stdout, one per line.
 //
 //   glowdock-gallery [--dark] [--dpi 96|144] [--dump FILE.png]
+//   glowdock-gallery --chrome [--dark]
 //
 // --dump paints the form without a window and writes it as a PNG.
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/PngCodec.h"
 #include "platform/Screen.h"
 #include "toolkit/KxHint.h"
+#include "tools/gallery/ChromeForm.h"
 #include "tools/gallery/GalleryForm.h"
 
 namespace {
@@ -37,12 +39,28 @@ bool WritePng(TCanvas& C, const std::string& File) {
   return bool(out);
 }
 
+int RunChrome(bool Dark) {
+  TChromeForm form;
+  form.OnLog = [](const std::string& Line) { std::printf("%s\n", Line.c_str()); };
+  form.OnClose = [](TObject*, TCloseAction&) { MainLoop::Quit(); };
+  if (Dark) CurrentPainter->SetDarkMode(true);
+  form.Show();
+  for (TControl* c : form.Named()) {
+    const TPoint o = c->ClientToForm({0, 0});
+    std::printf("rect %s %d %d %d %d\n", c->Name().c_str(), o.X, o.Y, c->Width(), c->Height());
+  }
+  std::printf("ready\n");
+  MainLoop::Run();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool dark = false;
   int dpi = 96;
   std::string dump;
+  bool chrome = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--dark")) {
       dark = true;
@@ -52,6 +70,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glowdock-gallery: --dpi takes 96 or 144\n");
         return 2;
       }
+    } else if (!std::strcmp(argv[i], "--chrome")) {
+      chrome = true;
     } else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) {
       dump = argv[++i];
     } else {
@@ -62,6 +82,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   SetHintWindowClass<TKxHint>();
 
+  if (chrome) return RunChrome(dark);
   TGalleryForm form;
   form.OnLog = [](const std::string& Line) { std::printf("%s\n", Line.c_str()); };
   form.ApplyDark(dark);

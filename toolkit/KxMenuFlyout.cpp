@@ -210,7 +210,11 @@ void TMenuFlyoutForm::PlaceAndShow(TControl* Control, TPoint Pos) {
     w->SetFrameAttribute(waWindowCornerPreference, 2);
     w->SetPopupGrab(true);
   }
-  if (first) first->SetFocusProgramatically();
+  if (first) {
+    // Shown with the focus the form gave on its own: repaint without the keyboard outline.
+    first->SetFocusProgramatically();
+    first->Invalidate();
+  }
 }
 
 // ---- TKxMenuItems ----

@@ -6,14 +6,14 @@
 #include "monitors/ToggleKeysMonitor.h"
 #include "monitors/WindowsThemeManager.h"
 #include "platform/AppearanceWatcher.h"
-#include "platform/HintWindow.h"
+#include "forms/HintWindow.h"
 #include "platform/Dpi.h"
 #include "platform/Keyboard.h"
 #include "platform/Launcher.h"
 #include "platform/MainLoop.h"
 #include "platform/PowerSource.h"
 #include "platform/Timer.h"
-#include "platform/TrayIcon.h"
+#include "forms/TrayIcon.h"
 #include "settings/GlobalSetting.h"
 #include "settings/Setting.h"
 #include "themes/IconUtils.h"
@@ -57,10 +57,10 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   tmrDpi->SetInterval(1000);
   tmrDpi->SetOnTimer([this](TObject* Sender) { tmrDpiTimer(Sender); });
 
-  // 1. Light or dark taskbar; a desktop that does not say counts as a dark panel.
+  // Light or dark taskbar; a desktop that does not say counts as a dark panel.
   FWindowsThemeManager = std::make_unique<TWindowsThemeManager>(FServices.Appearance);
   FTaskbarIsDark = !FWindowsThemeManager->SystemUsesLightTheme();
-  // 2., 3. No warning given yet; the battery icon starts without a picture of its own.
+  // No warning given yet; the battery icon starts without a picture of its own.
   FBatteryWarning.Reset();
   FTrayIcon1->ClearIcon();
   FDpi = PrimaryMonitorPixelsPerInch();
@@ -68,19 +68,19 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   TTrayIcon::SetApplicationIcon({}, [](int Size) { return ApplicationIconPixmap(Size); });
   // Trays without tooltips of their own (XEmbed) show the hints in the toolkit's hint window.
   SetHintWindowClass<TKxHint>();
-  // 4., 5. The program's own settings file, then the settings.
+  // The program's own settings file, then the settings.
   ReplaceSettingsStore();
   GlobalSetting = std::make_unique<TGlobalSetting>();
-  // 6., 7. Composer and themes.
+  // The icon composer, then the themes it draws from.
   FIconCreator = std::make_unique<TIconCreator>();
   TIconCreator::DpiQuery = [] { return frmMain ? frmMain->FDpi : 96; };
   FBatteryTheme = std::make_unique<TBatteryTheme>();
   FToggleTheme = std::make_unique<TToggleTheme>();
   ReloadThemes();
-  // 8., 9.
+  // Settings changes redraw from now on; the warning state starts over with the new settings.
   GlobalSetting->OnChanged = [this](TObject* Sender) { SettingsChanged(Sender); };
   FBatteryWarning.Reset();
-  // 10., 11. Switching the monitors on polls at once and so draws the first icons.
+  // Switching the monitors on polls at once and so draws the first icons.
   FBatteryMonitor = std::make_unique<TBatteryMonitor>(std::move(FServices.Power));
   FBatteryMonitor->OnChanged = [this](TObject* Sender) { BatteryChanged(Sender); };
   FBatteryMonitor->SetAutoRefresh(true);
@@ -90,7 +90,7 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   // With every indicator switched off the user would have no icon to reach the program
   // by: the fallback icon's rule applies from the start, not only after a change.
   UpdateDefaultIcon();
-  // 12. Draw everything once more a second from now.
+  // Draw everything once more a second from now.
   tmrDpi->SetEnabled(true);
   if (FServices.WatchDesktop) {
     FAppearanceWatcher = std::make_unique<TAppearanceWatcher>();

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/Canvas.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "tools/gallery/GalleryForm.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "monitors/BatteryMonitor.h"
 #include "monitors/ToggleKeysMonitor.h"
-#include "platform/SysfsPowerSource.h"
+#include "platform/linux/SysfsPowerSource.h"
 
 namespace {
 

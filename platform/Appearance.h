@@ -49,9 +49,6 @@ public:
   static bool LoadImageFile(const std::string& FileName, TArgbPixels& Image);
 };
 
-// The desktop's own source: the settings portal, then GSettings and the desktop's files.
-std::unique_ptr<IAppearanceSource> CreateDesktopAppearanceSource();
-
 namespace Appearance {
 
 // The installed source; the desktop's own unless a test installed another.

@@ -41,6 +41,9 @@ inline TGPRectF MakeRectF(const TRect& R) {
 // Where pixel centres lie: None/Default/HighSpeed put them on integer coordinates,
 // Half/HighQuality half a pixel further (so a 1-wide line at x + 0.5 fills column x).
 enum class TPixelOffsetMode { Default, HighSpeed, HighQuality, None, Half };
+// How far a backend whose pixel centres lie at +0.5 (cairo) shifts user space so that
+// they land where Mode puts them: 0.5 for None/Default/HighSpeed, 0 for Half/HighQuality.
+float PixelOffsetShift(TPixelOffsetMode Mode);
 enum class TSmoothingMode { Default, HighSpeed, HighQuality, None, AntiAlias };
 enum class TInterpolationMode { Default, NearestNeighbor, Bilinear, Bicubic, HighQualityBilinear, HighQualityBicubic };
 

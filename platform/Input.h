@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/Types.h"
+
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // How a press was made; touch and pen arrive as pointer messages before the mouse ones.
@@ -64,3 +66,11 @@ constexpr TCursor crSizeNS = -7;
 constexpr TCursor crSizeNWSE = -8;
 constexpr TCursor crSizeWE = -9;
 constexpr TCursor crHandPoint = -21;
+
+// A touch or pen contact, with its point in screen coordinates.
+struct TPointerMessage {
+  enum TKind { pmDown, pmUpdate, pmUp };
+  TKind Kind = pmDown;
+  TPointerType PointerType = TPointerType::ptTouch;
+  TPoint ScreenPos;
+};

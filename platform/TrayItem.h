@@ -2,9 +2,34 @@
 // Created when the icon is shown in a host, destroyed when it leaves it.
 #pragma once
 
+#include <string>
+
+#include "platform/Input.h"
+#include "platform/TrayPixmap.h"
+
+// Where the icons of the process live.
+enum class TTrayHostKind { thNone, thStatusNotifier, thXEmbed };
+
 class ITrayItem {
 public:
   virtual ~ITrayItem() = default;
   virtual void IconChanged() = 0;
   virtual void HintChanged() = 0;
+};
+
+// The icon behind a tray item: what the item shows, and where its clicks and hovers go.
+class ITrayItemOwner {
+public:
+  virtual ~ITrayItemOwner() = default;
+  // Identifies the icon to the desktop between runs.
+  virtual const std::string& Name() const = 0;
+  virtual TTrayPixmap PixmapForSize(int Size) const = 0;
+  virtual std::string EffectiveHint() const = 0;
+  virtual void MouseUp(TMouseButton Button, int X, int Y) = 0;
+  // Application-wide: the title that names the items, the DPI their sizes follow, and the
+  // tooltip shown for hosts that have none of their own (ShowItemTooltip tells whether one shows).
+  virtual std::string ItemTitle() const = 0;
+  virtual int ItemDpi() const = 0;
+  virtual bool ShowItemTooltip(const std::string& Text, TPoint At) = 0;
+  virtual void HideItemTooltip() = 0;
 };

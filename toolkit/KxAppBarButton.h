@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Actions.h"
+#include "forms/Actions.h"
 #include "toolkit/KxControl.h"
 #include "toolkit/KxGlyph.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "toolkit/KxTypes.h"
 
 class TKxBorder;

@@ -1,7 +1,7 @@
 #include "toolkit/KxControl.h"
 
 #include "monitors/KxColorUtils.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 
 TKxControl::TKxControl() {
   fBuffer = std::make_unique<TGPBitmap>(0, 0);

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
-#include "platform/Controls.h"
+#include "forms/Controls.h"
 #include "toolkit/KxTypes.h"
 
 class TKxControl : public TWinControl {

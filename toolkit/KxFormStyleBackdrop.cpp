@@ -6,7 +6,7 @@
 #include "monitors/KxColorUtils.h"
 #include "monitors/WindowsThemeManager.h"
 #include "platform/AppearanceWatcher.h"
-#include "platform/HintWindow.h"
+#include "forms/HintWindow.h"
 #include "platform/MainLoop.h"
 #include "platform/Screen.h"
 #include "platform/SystemVersion.h"

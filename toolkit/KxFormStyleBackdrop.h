@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "toolkit/KxTypes.h"
 
 class TKxTitlebar;

@@ -1,7 +1,7 @@
 // The non-windowed base of the toolkit's controls: it only knows its DPI.
 #pragma once
 
-#include "platform/Controls.h"
+#include "forms/Controls.h"
 #include "toolkit/KxTypes.h"
 
 class TKxGraphicControl : public TControl {

@@ -1,10 +1,10 @@
 // The toolkit's hint window: framed in the painter's border colour, filled with its
 // background colour, text in its text colour, so tooltips follow the light or dark theme.
 // Install it with SetHintWindowClass<TKxHint>(); ShowHintAt and HideHint
-// (platform/HintWindow.h) then show any text at a screen point.
+// (forms/HintWindow.h) then show any text at a screen point.
 #pragma once
 
-#include "platform/HintWindow.h"
+#include "forms/HintWindow.h"
 
 class TKxHint : public THintWindow {
 protected:

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Form.h"
+#include "forms/Actions.h"
+#include "forms/Form.h"
 #include "toolkit/KxAppBarButton.h"
 
 class TKxFormStyleBackdrop;

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Actions.h"
-#include "platform/Form.h"
+#include "forms/Actions.h"
+#include "forms/Form.h"
 #include "toolkit/KxPanel.h"
 
 class TKxAppBarButton;

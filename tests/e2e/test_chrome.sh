@@ -145,7 +145,7 @@ run() {
   # The close button ends the program.
   click btnClose
   session_wait_for 5 bash -c "! xdotool search --name '^Glowdock chrome$' >/dev/null" || fail "close did not close"
-  [[ -n ${KEEP_SHOTS:-} ]] && cp "$SESSION_DIR"/*.png "$KEEP_SHOTS"/ 2>/dev/null
+  if [[ -n ${KEEP_SHOTS:-} ]]; then cp "$SESSION_DIR"/*.png "$KEEP_SHOTS"/; fi
   session_stop
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Form.h"
+#include "forms/Actions.h"
+#include "forms/Form.h"
 #include "platform/MainLoop.h"
 #include "toolkit/KxAppBarButton.h"
 #include "toolkit/KxBorder.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
-#include "platform/HintWindow.h"
+#include "forms/HintWindow.h"
 #include "platform/MainLoop.h"
 #include "platform/PngCodec.h"
 #include "platform/Screen.h"

@@ -14,9 +14,9 @@
 #include "monitors/ToggleKeysMonitor.h"
 #include "platform/Keyboard.h"
 #include "platform/MainLoop.h"
-#include "platform/SysfsPowerSource.h"
+#include "platform/linux/SysfsPowerSource.h"
 #include "platform/Timer.h"
-#include "platform/UPowerSource.h"
+#include "platform/linux/UPowerSource.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/Timer.h"
-#include "platform/TrayIcon.h"
+#include "forms/TrayIcon.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "app/MainForm.h"
 #include "monitors/BatteryMonitor.h"
 #include "monitors/ToggleKeysMonitor.h"
-#include "platform/TrayIcon.h"
+#include "forms/TrayIcon.h"
 #include "settings/GlobalSetting.h"
 #include "settings/Setting.h"
 #include "themes/Theme.h"

@@ -9,7 +9,7 @@
 #include "monitors/BatteryMonitor.h"
 #include "monitors/ToggleKeysMonitor.h"
 #include "platform/MainLoop.h"
-#include "platform/SysfsPowerSource.h"
+#include "platform/linux/SysfsPowerSource.h"
 
 extern "C" {
 void* __libc_malloc(std::size_t);

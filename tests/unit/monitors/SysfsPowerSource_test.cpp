@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/SysfsPowerSource.h"
+#include "platform/linux/SysfsPowerSource.h"
 
 namespace fs = std::filesystem;
 

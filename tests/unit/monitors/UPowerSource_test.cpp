@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/UPowerSource.h"
+#include "platform/linux/UPowerSource.h"
 
 namespace {
 

@@ -15,6 +15,6 @@ TEST(IAppearanceSource, LoadImageFile) {
 
   TArgbPixels none;
   EXPECT_FALSE(IAppearanceSource::LoadImageFile(GLOWDOCK_TEST_DATA "/missing.png", none));
-  EXPECT_FALSE(IAppearanceSource::LoadImageFile(__FILE__, none));  // not a picture
+  EXPECT_FALSE(IAppearanceSource::LoadImageFile(std::string(GLOWDOCK_SOURCE_DIR) + "/CMakeLists.txt", none));  // not a picture
   EXPECT_TRUE(none.Pixels.empty());
 }

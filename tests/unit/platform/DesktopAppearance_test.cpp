@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/DesktopAppearance.h"
+#include "platform/linux/DesktopAppearance.h"
 
 TEST(KdeConfigValue, FindsTheKeyInItsGroup) {
   const std::string text =

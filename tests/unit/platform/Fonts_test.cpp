@@ -11,10 +11,7 @@
 
 namespace {
 
-std::string SymbolsDir() {
-  std::string F = __FILE__;  // tests/unit/platform/Fonts_test.cpp
-  return F.substr(0, F.rfind("/tests/")) + "/platform/data/symbols/";
-}
+std::string SymbolsDir() { return std::string(GLOWDOCK_SOURCE_DIR) + "/platform/data/symbols/"; }
 
 struct TOverride {
   explicit TOverride(const std::string& Families) { OverrideInstalledFontsForTesting(Families, true); }

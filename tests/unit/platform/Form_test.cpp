@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/Controls.h"
-#include "platform/Form.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 #include "platform/Input.h"
 #include "platform/MainLoop.h"
 #include "platform/Screen.h"

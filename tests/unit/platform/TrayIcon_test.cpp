@@ -1,6 +1,6 @@
 // Tray icons against a private session bus with a watcher and a notification server of
 // the test's own: what a panel reads and calls is what the application set.
-#include "platform/TrayIcon.h"
+#include "forms/TrayIcon.h"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/MainLoop.h"
-#include "platform/XConnection.h"
+#include "platform/linux/XConnection.h"
 
 namespace {
 

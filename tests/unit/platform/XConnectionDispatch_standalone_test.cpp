@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/XConnection.h"
+#include "platform/linux/XConnection.h"
 
 namespace {
 long gNews = 0;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/XSettings.h"
+#include "platform/linux/XSettings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "platform/MainLoop.h"
 
 struct TWindowLog {

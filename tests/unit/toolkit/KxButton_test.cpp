@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Actions.h"
-#include "platform/Form.h"
+#include "forms/Actions.h"
+#include "forms/Form.h"
 #include "tests/unit/toolkit/RecordingPainter.h"
 #include "toolkit/KxAppBarButton.h"
 #include "toolkit/KxButton.h"

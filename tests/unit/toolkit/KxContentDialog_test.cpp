@@ -50,10 +50,12 @@ TEST_F(KxContentDialogTest, ButtonRowIsSplitByTheButtonsShown) {
     EXPECT_EQ(close->Left(), cw - m - b);
     EXPECT_EQ(d->PrimaryButton()->Visible(), *c.Primary != 0);
     EXPECT_EQ(d->SecondaryButton()->Visible(), *c.Secondary != 0);
-    if (*c.Secondary) EXPECT_EQ(d->SecondaryButton()->Left(), close->Left() - b - 2);
-    if (*c.Primary)
-      EXPECT_EQ(d->PrimaryButton()->Left(),
-                (*c.Secondary ? d->SecondaryButton()->Left() : close->Left()) - b - 2);
+    if (*c.Secondary) {
+      EXPECT_EQ(d->SecondaryButton()->Left(), close->Left() - b - 2);
+    }
+    if (*c.Primary) {
+      EXPECT_EQ(d->PrimaryButton()->Left(), (*c.Secondary ? d->SecondaryButton()->Left() : close->Left()) - b - 2);
+    }
     // Title and buttons: 4 margins, and no content line when the text is empty.
     EXPECT_EQ(d->Height(), 4 * m + close->Height() + d->Title()->Height());
     EXPECT_EQ(close->Top(), d->Height() - close->Height() - m);

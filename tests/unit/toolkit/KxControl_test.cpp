@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/Canvas.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "tests/unit/toolkit/RecordingPainter.h"
 #include "toolkit/KxButton.h"
 #include "toolkit/KxControl.h"

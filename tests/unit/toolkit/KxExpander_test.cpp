@@ -6,7 +6,7 @@
 
 #include "monitors/KxColorUtils.h"
 #include "platform/Canvas.h"
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "tests/unit/toolkit/RecordingPainter.h"
 #include "toolkit/KxBorder.h"
 #include "toolkit/KxButton.h"

@@ -6,8 +6,8 @@
 
 #include "monitors/KxColorUtils.h"
 #include "platform/Canvas.h"
-#include "platform/Form.h"
-#include "platform/HintWindow.h"
+#include "forms/Form.h"
+#include "forms/HintWindow.h"
 #include "platform/MainLoop.h"
 #include "platform/Screen.h"
 #include "tests/unit/toolkit/RecordingPainter.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Actions.h"
+#include "forms/Actions.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "tests/unit/toolkit/FakeFormWindow.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "platform/Shell.h"
 #include "tests/unit/toolkit/RecordingPainter.h"
 #include "toolkit/KxCheckBox.h"

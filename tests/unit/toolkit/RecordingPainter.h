@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
+#include "forms/Form.h"
 #include "toolkit/PainterBase.h"
 #include "toolkit/Win11Painter.h"
 

@@ -1,0 +1,211 @@
+#include "forms/TrayIcon.h"
+
+#include <algorithm>
+
+#include "forms/HintWindow.h"
+#include "platform/Backend.h"
+#include "platform/MainLoop.h"
+#include "platform/Notifications.h"
+
+namespace {
+
+constexpr std::size_t kMaxHintChars = 127;
+constexpr int kBalloonTimeoutMs = 10000;
+
+std::string gTitle = "Glowdock";
+std::vector<TTrayPixmap> gAppImages;
+TTrayRenderer gAppRender;
+int gDpi = 96;
+std::function<void(const std::string&, TPoint)> gShowTooltip;
+std::function<void()> gHideTooltip;
+
+// The first Count characters (code points) of UTF-8 Text.
+std::string CutChars(const std::string& Text, std::size_t Count) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < Text.size(); ++i) {
+    if ((static_cast<unsigned char>(Text[i]) & 0xC0) == 0x80) continue;  // continuation byte
+    if (chars++ == Count) return Text.substr(0, i);
+  }
+  return Text;
+}
+
+}  // namespace
+
+// Decides where icons live (StatusNotifierItem when a watcher runs, else the XEmbed tray,
+// else nowhere) and moves every shown icon when that changes.
+class TTrayHost {
+public:
+  static TTrayHost& Get() {
+    static TTrayHost host;
+    return host;
+  }
+
+  void Add(TTrayIcon* Icon) {
+    Start();
+    FIcons.push_back(Icon);
+  }
+  void Remove(TTrayIcon* Icon) { std::erase(FIcons, Icon); }
+  bool Alive(const TTrayIcon* Icon) const { return std::find(FIcons.begin(), FIcons.end(), Icon) != FIcons.end(); }
+
+  void Show(TTrayIcon& Icon) { Icon.FItem = MakeItem(Icon); }
+  void Hide(TTrayIcon& Icon) { Icon.FItem.reset(); }
+
+  void ForEachItem(const std::function<void(TTrayIcon&)>& Work) {
+    for (TTrayIcon* icon : std::vector<TTrayIcon*>(FIcons))
+      if (icon->FItem) Work(*icon);
+  }
+
+private:
+  using TMode = TTrayHostKind;
+
+  void Start() {
+    if (FStarted) return;
+    FStarted = true;
+    TPlatformBackend& backend = PlatformBackend();
+    FWatcher = backend.StatusNotifierWatcher();
+    backend.WatchStatusNotifierWatcher([this](const std::string& Owner) {
+      if (Owner == FWatcher) return;
+      FWatcher = Owner;
+      Rebuild();  // a new watcher knows none of our items
+    });
+    backend.WatchXEmbedTray([this] {
+      if (Mode() == TMode::thXEmbed || FItemsMode == TMode::thXEmbed) Rebuild();
+    });
+  }
+
+  TMode Mode() const {
+    if (!FWatcher.empty()) return TMode::thStatusNotifier;
+    if (PlatformBackend().XEmbedTrayRunning()) return TMode::thXEmbed;
+    return TMode::thNone;
+  }
+
+  std::unique_ptr<ITrayItem> MakeItem(TTrayIcon& Icon) {
+    FItemsMode = Mode();
+    if (FItemsMode == TMode::thNone) return nullptr;
+    return PlatformBackend().CreateTrayItem(FItemsMode, Icon);
+  }
+
+  // Every shown icon leaves its host and joins the current one, in the order it was shown.
+  void Rebuild() {
+    std::vector<TTrayIcon*> shown;
+    for (TTrayIcon* icon : FIcons) {
+      icon->FItem.reset();
+      if (icon->FVisible) shown.push_back(icon);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const TTrayIcon* A, const TTrayIcon* B) { return A->FShownOrder < B->FShownOrder; });
+    FItemsMode = Mode();
+    for (TTrayIcon* icon : shown) Show(*icon);
+  }
+
+  bool FStarted = false;
+  std::string FWatcher;  // unique name of the watcher's owner, empty when there is none
+  TMode FItemsMode = TMode::thNone;
+  std::vector<TTrayIcon*> FIcons;
+};
+
+namespace {
+std::uint64_t gShownCounter = 0;
+std::uint64_t gIconCounter = 0;
+}  // namespace
+
+TTrayIcon::TTrayIcon(std::string Name) : FName(std::move(Name)), FSerial(++gIconCounter) {
+  TTrayHost::Get().Add(this);
+}
+
+TTrayIcon::~TTrayIcon() {
+  FItem.reset();
+  TTrayHost::Get().Remove(this);
+}
+
+void TTrayIcon::SetIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render) {
+  FImages = std::move(Images);
+  FRender = std::move(Render);
+  if (FItem) FItem->IconChanged();
+}
+
+void TTrayIcon::ClearIcon() { SetIcon({}, {}); }
+
+void TTrayIcon::SetHint(const std::string& Value) {
+  std::string hint = CutChars(Value, kMaxHintChars);
+  if (hint == FHint) return;
+  FHint = std::move(hint);
+  if (FItem) FItem->HintChanged();
+}
+
+void TTrayIcon::ShowBalloonHint() {
+  if (FBalloonHint.empty() || !FVisible) return;
+  ShowDesktopNotification(gTitle, FBalloonHint, "", kBalloonTimeoutMs);
+}
+
+void TTrayIcon::SetVisible(bool Value) {
+  if (Value == FVisible) return;
+  FVisible = Value;
+  if (Value) {
+    FShownOrder = ++gShownCounter;
+    TTrayHost::Get().Show(*this);
+  } else {
+    TTrayHost::Get().Hide(*this);
+  }
+}
+
+TTrayPixmap TTrayIcon::PixmapForSize(int Size) const {
+  if (HasIcon()) return PixmapAtSize(FImages, FRender, Size);
+  return PixmapAtSize(gAppImages, gAppRender, Size);
+}
+
+std::string TTrayIcon::EffectiveHint() const { return FHint.empty() ? gTitle : FHint; }
+
+void TTrayIcon::MouseUp(TMouseButton Button, int X, int Y) {
+  // Handlers may hide or free the icon, which ends the item delivering this: run later,
+  // and only if this very icon still exists (not another one made at its address).
+  MainLoop::Post([this, serial = FSerial, Button, X, Y] {
+    if (TTrayHost::Get().Alive(this) && FSerial == serial && OnMouseUp) OnMouseUp(this, Button, 0, X, Y);
+  });
+}
+
+void TTrayIcon::SetApplicationIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render) {
+  gAppImages = std::move(Images);
+  gAppRender = std::move(Render);
+  TTrayHost::Get().ForEachItem([](TTrayIcon& Icon) {
+    if (!Icon.HasIcon()) Icon.FItem->IconChanged();
+  });
+}
+
+void TTrayIcon::SetApplicationTitle(const std::string& Title) {
+  gTitle = Title;
+  TTrayHost::Get().ForEachItem([](TTrayIcon& Icon) {
+    if (Icon.FHint.empty()) Icon.FItem->HintChanged();
+  });
+}
+
+const std::string& TTrayIcon::ApplicationTitle() { return gTitle; }
+
+void TTrayIcon::SetScreenDpi(int Dpi) {
+  if (Dpi <= 0 || Dpi == gDpi) return;
+  gDpi = Dpi;
+  TTrayHost::Get().ForEachItem([](TTrayIcon& Icon) { Icon.FItem->IconChanged(); });
+}
+
+int TTrayIcon::ScreenDpi() { return gDpi; }
+
+void TTrayIcon::SetTooltipHandlers(std::function<void(const std::string& Text, TPoint At)> Show,
+                                   std::function<void()> Hide) {
+  gShowTooltip = std::move(Show);
+  gHideTooltip = std::move(Hide);
+}
+
+bool TTrayIcon::ShowTooltip(const std::string& Text, TPoint At) {
+  if (gShowTooltip)
+    gShowTooltip(Text, At);
+  else
+    ShowHintAt(At, Text);
+  return true;
+}
+
+void TTrayIcon::HideTooltip() {
+  if (gHideTooltip)
+    gHideTooltip();
+  else
+    HideHint();
+}

@@ -1,0 +1,108 @@
+// A notification-area icon: picture, tooltip, balloon, visibility and mouse-up, shown as a
+// StatusNotifierItem when a watcher owns its name on the session bus, else docked in the
+// X system tray through XEmbed. Hosts are followed as they come and go.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Classes.h"
+#include "platform/Input.h"
+#include "platform/TrayItem.h"
+#include "platform/TrayPixmap.h"
+#include "platform/Types.h"
+
+// X and Y are the pointer's screen position at the click.
+using TTrayMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+
+class TTrayHost;
+
+class TTrayIcon : public TObject, public ITrayItemOwner {
+public:
+  // Name identifies the icon to the desktop (its item Id is "glowdock-" + Name); it must
+  // be unique in the process and stay the same between runs.
+  explicit TTrayIcon(std::string Name);
+  ~TTrayIcon() override;
+  TTrayIcon(const TTrayIcon&) = delete;
+  TTrayIcon& operator=(const TTrayIcon&) = delete;
+
+  const std::string& Name() const override { return FName; }
+
+  // The picture: decoded images of one or more sizes (the host gets the size nearest to
+  // what it needs), and optionally a renderer that draws the picture at any exact size.
+  // The renderer is kept until the next SetIcon/ClearIcon and may be called at any time
+  // until then (a host that resizes its slot, a DPI change), so it must capture values,
+  // not objects that can go away. A pixmap it returns empty falls back to Images.
+  void SetIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render = {});
+  // No image of its own: the icon shows the application icon.
+  void ClearIcon();
+  bool HasIcon() const { return !FImages.empty() || static_cast<bool>(FRender); }
+
+  // Tooltip; cut to 127 characters. Empty shows the application title.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& Value);
+
+  // Balloon: ShowBalloonHint sends BalloonHint as a desktop notification (summary only,
+  // from the application title, 10 s); nothing happens when it is empty, while the icon
+  // is hidden, or when no notification server runs.
+  const std::string& BalloonHint() const { return FBalloonHint; }
+  void SetBalloonHint(const std::string& Value) { FBalloonHint = Value; }
+  void ShowBalloonHint();
+
+  // Icons join the notification area in the order in which they become visible; a hidden
+  // icon leaves it.
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool Value);
+
+  // Left = primary activation, middle = secondary activation, right = context menu.
+  TTrayMouseEvent OnMouseUp;
+
+  // Application-wide settings, set once at start-up (and on a DPI change).
+  // The picture of icons without an image of their own.
+  static void SetApplicationIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render = {});
+  // The tooltip of icons without a hint and the sender of balloons; default "Glowdock".
+  static void SetApplicationTitle(const std::string& Title);
+  static const std::string& ApplicationTitle();
+  // Pixels per inch of the desktop; icon sizes offered to hosts scale with it (default 96).
+  static void SetScreenDpi(int Dpi);
+  static int ScreenDpi();
+  // The XEmbed tray has no tooltips of its own: Hint is shown at the pointer on hover and
+  // hidden when the pointer leaves, by these handlers, or without them in the process's
+  // hint window (forms/HintWindow.h; install its class to style it).
+  static void SetTooltipHandlers(std::function<void(const std::string& Text, TPoint At)> Show,
+                                 std::function<void()> Hide);
+
+  // The picture a host of the given pixel size should show (exact size when a renderer
+  // is available, else the nearest image scaled); the application icon when the icon has
+  // none. Used by the tray backends.
+  TTrayPixmap PixmapForSize(int Size) const override;
+  // The tooltip text as shown (the application title when Hint is empty).
+  std::string EffectiveHint() const override;
+  // Called by the backends when a button is released on the icon; OnMouseUp runs from
+  // the main loop right after, unless the icon is freed before.
+  void MouseUp(TMouseButton Button, int X, int Y) override;
+  // The tooltip handlers, for the backends; ShowTooltip tells whether a tooltip shows.
+  static bool ShowTooltip(const std::string& Text, TPoint At);
+  static void HideTooltip();
+
+  // The application-wide settings above, as the tray backends read them.
+  std::string ItemTitle() const override { return ApplicationTitle(); }
+  int ItemDpi() const override { return ScreenDpi(); }
+  bool ShowItemTooltip(const std::string& Text, TPoint At) override { return ShowTooltip(Text, At); }
+  void HideItemTooltip() override { HideTooltip(); }
+
+private:
+  friend class TTrayHost;
+  std::string FName;
+  std::uint64_t FSerial;  // tells icons apart that live at the same address in turn
+  std::vector<TTrayPixmap> FImages;
+  TTrayRenderer FRender;
+  std::string FHint;
+  std::string FBalloonHint;
+  bool FVisible = false;
+  std::uint64_t FShownOrder = 0;  // when it last became visible; hosts list icons by it
+  std::unique_ptr<ITrayItem> FItem;
+};

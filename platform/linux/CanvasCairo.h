@@ -1,0 +1,191 @@
+// The cairo side of a canvas: the state behind TCanvas and TGPBitmap (drawing in
+// platform/linux/CanvasCairo.cpp, text through Pango in platform/linux/CanvasText.cpp),
+// and access to a canvas's cairo objects (forms present the surface to X).
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/FontSetup.h"
+#include "platform/linux/CairoHandles.h"
+
+cairo_t* CanvasCairo(TCanvas& Canvas);
+cairo_surface_t* CanvasSurface(TCanvas& Canvas);
+// A canvas drawing into Surface (referenced, not copied; the surface stays the caller's too).
+std::unique_ptr<TCanvas> CanvasOnSurface(cairo_surface_t* Surface);
+cairo_surface_t* BitmapSurface(const TGPBitmap& Bitmap);
+
+inline void SetSourceARGB(cairo_t* Cr, TARGB C) {
+  cairo_set_source_rgba(Cr, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0, (C & 0xFF) / 255.0,
+                        (C >> 24) / 255.0);
+}
+
+struct TCanvasModes {
+  TSmoothingMode Smoothing = TSmoothingMode::Default;
+  TPixelOffsetMode PixelOffset = TPixelOffsetMode::Default;
+  TInterpolationMode Interpolation = TInterpolationMode::Default;
+};
+
+struct TCanvasImpl {
+  cairo_surface_t* Surface = nullptr;
+  cairo_t* Cr = nullptr;
+  bool Owned = true;
+  PangoContext* Context = nullptr;
+  PangoLayout* Layout = nullptr;
+  TCanvasModes Modes;
+  std::vector<TCanvasModes> Saved;
+  struct TViewport {
+    TRect Device;  // clip in device pixels (intersected with the outer viewports)
+    TPoint Origin;
+  };
+  std::vector<TViewport> Viewports;
+  std::map<std::pair<std::string, TFontStyles>, double> CellRatio;  // em / (ascent + descent)
+  PangoFontDescription* LastDesc = nullptr;
+  TFontStyles LastStyle = 0;
+  std::string LastText;
+
+  explicit TCanvasImpl(cairo_surface_t* S, bool Own) : Surface(S), Owned(Own) {
+    if (!Own) cairo_surface_reference(S);
+    Init();
+  }
+  ~TCanvasImpl() { Done(); }
+
+  void Init() {
+    EnsureFontSetup();  // the process's font configuration precedes the first Pango context
+    Cr = cairo_create(Surface);
+    cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_EVEN_ODD);
+    Context = pango_cairo_create_context(Cr);
+    TCairoFontOptionsPtr Fo(cairo_font_options_create());
+    cairo_font_options_set_antialias(Fo.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(Fo.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(Fo.get(), CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(Context, Fo.get());
+    pango_cairo_context_set_resolution(Context, 96);
+    Layout = pango_layout_new(Context);
+    pango_layout_set_wrap(Layout, PANGO_WRAP_WORD);
+    LastDesc = nullptr;
+    LastText.clear();
+    Modes = {};
+    Saved.clear();
+    Viewports.clear();
+    ApplyMatrix();
+    ApplyAntialias();
+  }
+
+  void Done() {
+    if (Layout) g_object_unref(Layout);
+    if (Context) g_object_unref(Context);
+    if (Cr) cairo_destroy(Cr);
+    if (Surface) cairo_surface_destroy(Surface);
+    Layout = nullptr;
+    Context = nullptr;
+    Cr = nullptr;
+    Surface = nullptr;
+  }
+
+  TPoint Origin() const { return Viewports.empty() ? TPoint{0, 0} : Viewports.back().Origin; }
+
+  // cairo's pixel centres lie at +0.5; shift user space to put them where the mode says.
+  void ApplyMatrix() {
+    TPoint O = Origin();
+    double H = PixelOffsetShift(Modes.PixelOffset);
+    cairo_matrix_t M;
+    cairo_matrix_init_translate(&M, O.X + H, O.Y + H);
+    cairo_set_matrix(Cr, &M);
+  }
+
+  void OriginMatrix() {
+    TPoint O = Origin();
+    cairo_matrix_t M;
+    cairo_matrix_init_translate(&M, O.X, O.Y);
+    cairo_set_matrix(Cr, &M);
+  }
+
+  void ApplyAntialias() {
+    bool Aa = Modes.Smoothing == TSmoothingMode::AntiAlias || Modes.Smoothing == TSmoothingMode::HighQuality;
+    cairo_set_antialias(Cr, Aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  }
+
+  void ClipToViewport() {
+    if (Viewports.empty()) return;
+    const TRect& D = Viewports.back().Device;
+    cairo_save(Cr);
+    cairo_identity_matrix(Cr);
+    cairo_rectangle(Cr, D.Left, D.Top, std::max(0, D.Width()), std::max(0, D.Height()));
+    cairo_restore(Cr);
+    cairo_clip(Cr);
+  }
+
+  void BuildPath(const TGPPath& Path) {
+    cairo_new_path(Cr);
+    for (const TGPPath::TOp& Op : Path.Ops()) {
+      switch (Op.Kind) {
+        case TGPPath::TOpKind::Move:
+          cairo_move_to(Cr, Op.A, Op.B);
+          break;
+        case TGPPath::TOpKind::Line:
+          cairo_line_to(Cr, Op.A, Op.B);
+          break;
+        case TGPPath::TOpKind::Close:
+          cairo_close_path(Cr);
+          break;
+        case TGPPath::TOpKind::Arc: {
+          if (Op.NewFigure) cairo_new_sub_path(Cr);
+          double Cx = Op.A + Op.C / 2.0, Cy = Op.B + Op.D / 2.0;
+          double A1 = Op.E * std::numbers::pi / 180, A2 = (Op.E + Op.F) * std::numbers::pi / 180;
+          if (Op.C <= 0 || Op.D <= 0) {
+            cairo_line_to(Cr, Cx, Cy);
+            break;
+          }
+          cairo_save(Cr);
+          cairo_translate(Cr, Cx, Cy);
+          cairo_scale(Cr, Op.C / 2.0, Op.D / 2.0);
+          if (Op.F >= 0)
+            cairo_arc(Cr, 0, 0, 1, A1, A2);
+          else
+            cairo_arc_negative(Cr, 0, 0, 1, A1, A2);
+          cairo_restore(Cr);
+          break;
+        }
+      }
+    }
+  }
+
+  void SetBrush(const TGPBrush& B) {
+    if (!B.IsGradient()) {
+      SetSourceARGB(Cr, B.GetColor());
+      return;
+    }
+    const TGPRectF& R = B.GradientRect();
+    TCairoPatternPtr P(B.Horizontal() ? cairo_pattern_create_linear(R.X, 0, R.Right(), 0)
+                                      : cairo_pattern_create_linear(0, R.Y, 0, R.Bottom()));
+    for (auto [Off, C] : {std::pair{0.0, B.GetColor()}, std::pair{1.0, B.GetColor2()}})
+      cairo_pattern_add_color_stop_rgba(P.get(), Off, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
+                                        (C & 0xFF) / 255.0, (C >> 24) / 255.0);
+    cairo_pattern_set_extend(P.get(), CAIRO_EXTEND_PAD);
+    cairo_set_source(Cr, P.get());
+  }
+
+  void SetPen(const TGPPen& P) {
+    SetSourceARGB(Cr, P.GetColor());
+    cairo_set_line_width(Cr, std::max(0.0f, P.GetWidth()));
+  }
+
+  // Text (platform/linux/CanvasText.cpp).
+  // Points the layout at the font, with symbol substitution; returns the text to lay out.
+  std::string PrepareLayout(const TFontSpec& Font, std::string_view Text);
+  double CellToEm(const std::string& Family, TFontStyles Style);
+  TGPSizeF LayoutSize();
+  void ShowLayout(double X, double Y, TARGB Color);
+};
+

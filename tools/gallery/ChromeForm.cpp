@@ -37,20 +37,16 @@ TChromeForm::TChromeForm() {
   FMenu->AddSeparator();
   FMenu->AddItem(&FActions[2], itNone, "");
 
-  auto at = [this](TKxFlyoutDirection D, TPoint P) {
+  // Opens the menu at a point or beside a control and logs where it went.
+  auto open = [this](TKxFlyoutDirection D, auto Where) {
     FMenu->SetFlyoutDirection(D);
-    FMenu->Popup(this, FTitlebar->Dpi(), P);
+    FMenu->Popup(this, FTitlebar->Dpi(), Where);
     if (TMenuFlyoutForm* f = FMenu->Form())
       Log("flyout " + std::to_string(f->Left()) + " " + std::to_string(f->Top()) + " " +
           std::to_string(f->Width()) + " " + std::to_string(f->Height()));
   };
-  auto beside = [this](TKxFlyoutDirection D, TControl* C) {
-    FMenu->SetFlyoutDirection(D);
-    FMenu->Popup(this, FTitlebar->Dpi(), C);
-    if (TMenuFlyoutForm* f = FMenu->Form())
-      Log("flyout " + std::to_string(f->Left()) + " " + std::to_string(f->Top()) + " " +
-          std::to_string(f->Width()) + " " + std::to_string(f->Height()));
-  };
+  auto at = [open](TKxFlyoutDirection D, TPoint P) { open(D, P); };
+  auto beside = [open](TKxFlyoutDirection D, TControl* C) { open(D, C); };
   AddButton("btnPointUp", "At a point, up", 16, 70, [at](TKxButton* B) {
     at(fdUp, B->ClientToScreen({B->Width() / 2, 0}));
   });

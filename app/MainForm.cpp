@@ -144,8 +144,12 @@ void TfrmMain::ReloadThemes() {
   FToggleTheme->Load(GlobalSetting->ToggleThemeName());
 }
 
+TfrmMain::TBatteryPicture TfrmMain::BatteryPicture() const {
+  return {FBatteryMonitor->Percent(), FBatteryMonitor->IsCharging(), FBatteryMonitor->IsPlugged()};
+}
+
 void TfrmMain::BatteryChanged(TObject*) {
-  UpdateBatteryIcon();
+  if (BatteryPicture() != FBatteryDrawn) UpdateBatteryIcon();
   UpdateBatteryHint();
   CheckBatteryLevel();
 }
@@ -207,6 +211,7 @@ void TfrmMain::UpdateBatteryIcon() {
   FBatteryTheme->SetIsPlugged(FBatteryMonitor->IsPlugged());
   ISVGRoot doc = FBatteryTheme->GetImage(0);
   const int percent = FBatteryMonitor->Percent();
+  FBatteryDrawn = BatteryPicture();
   if (auto stream = FIconCreator->GetIconStream(doc, percent))
     AssignIcon(*FTrayIcon1, *stream, [doc, percent](int Size) {
       auto bmp = TIconCreator::RenderBatteryBitmap(doc, Size, Size, percent);

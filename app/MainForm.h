@@ -128,6 +128,15 @@ private:
   bool FTaskbarIsDark = true;
   bool FDefaultWanted = false;  // the fallback rule's answer at the last start or change of settings
   int FDpi = 96;
+  // What the battery picture was last drawn from: a battery change that leaves all three
+  // alone (only the time estimate moved) does not draw it again.
+  struct TBatteryPicture {
+    int Percent = -1;
+    bool Charging = false;
+    bool Plugged = false;
+    bool operator==(const TBatteryPicture&) const = default;
+  } FBatteryDrawn;
+  TBatteryPicture BatteryPicture() const;
   TBatteryWarning FBatteryWarning;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);  // menu clicks posted late check it
 };

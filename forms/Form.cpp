@@ -560,6 +560,12 @@ void TCustomForm::StartHint(TControl* C) {
   FHintTimer->SetEnabled(true);
 }
 
+void TCustomForm::RestartHint(TControl* Control) {
+  if (Control != FEnteredControl) return;
+  CancelHint();
+  if (!FButtons) StartHint(Control);
+}
+
 void TCustomForm::CancelHint() {
   if (FHintTimer) FHintTimer->SetEnabled(false);
   if (FHintShown) HideHint();

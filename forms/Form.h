@@ -118,6 +118,9 @@ public:
   // Tree bookkeeping (called by controls).
   void ControlLeaving(TControl* Control, bool Destroying);
   void UpdateCursor();
+  // A control changed its hint text: hides a showing hint and, while the pointer is on
+  // the control, waits again to show the new one.
+  void RestartHint(TControl* Control);
 
   TNotifyEvent OnShow;
   TNotifyEvent OnHide;

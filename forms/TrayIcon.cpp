@@ -153,8 +153,13 @@ TTrayIcon::~TTrayIcon() {
 }
 
 void TTrayIcon::SetIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render) {
+  // The same pictures again (a redraw that changed nothing) are not announced: hosts would
+  // fetch and repaint them, and the XEmbed window would be painted again.
+  const bool same = Images == FImages && static_cast<bool>(Render) == static_cast<bool>(FRender);
   FImages = std::move(Images);
   FRender = std::move(Render);
+  if (same) return;
+  ++FPictureChanges;
   if (FItem) FItem->IconChanged();
 }
 

@@ -39,10 +39,13 @@ public:
   // The renderer is kept until the next SetIcon/ClearIcon and may be called at any time
   // until then (a host that resizes its slot, a DPI change), so it must capture values,
   // not objects that can go away. A pixmap it returns empty falls back to Images.
+  // Images equal to the current ones change nothing the host sees and are not announced.
   void SetIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render = {});
   // No image of its own: the icon shows the application icon.
   void ClearIcon();
   bool HasIcon() const { return !FImages.empty() || static_cast<bool>(FRender); }
+  // How often the picture has changed (each change is announced to the host).
+  unsigned PictureChanges() const { return FPictureChanges; }
 
   // Tooltip; cut to 127 characters. Empty shows the application title.
   const std::string& Hint() const { return FHint; }
@@ -112,6 +115,7 @@ private:
   std::uint64_t FSerial;  // tells icons apart that live at the same address in turn
   std::vector<TTrayPixmap> FImages;
   TTrayRenderer FRender;
+  unsigned FPictureChanges = 0;
   std::string FHint;
   std::string FBalloonHint;
   bool FVisible = false;

@@ -9,20 +9,27 @@ TBatteryMonitor::TBatteryMonitor(std::unique_ptr<IPowerSource> Source)
   tmrMonitor->SetEnabled(false);
   tmrMonitor->SetInterval(1000);
   tmrMonitor->SetOnTimer([this](TObject*) { Refresh(); });
+  // An announced change is read at once; a switched-off monitor ignores it as it ignores
+  // the clock.
+  FSource->OnChanged = [this] {
+    if (FAutoRefresh) Refresh();
+  };
 }
 
-TBatteryMonitor::~TBatteryMonitor() = default;
-
-bool TBatteryMonitor::AutoRefresh() const { return tmrMonitor->Enabled(); }
+TBatteryMonitor::~TBatteryMonitor() { FSource->OnChanged = nullptr; }
 
 void TBatteryMonitor::SetAutoRefresh(bool Value) {
-  tmrMonitor->SetEnabled(Value);
-  if (tmrMonitor->Enabled()) Refresh();
+  FAutoRefresh = Value;
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
+  if (FAutoRefresh) Refresh();
 }
 
 void TBatteryMonitor::Refresh() {
   TPowerStatus s;
-  if (!FSource->GetStatus(s)) return;
+  const bool ok = FSource->GetStatus(s);
+  // The source may ask for another pace after a reading (its event source came or went).
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
+  if (!ok) return;
   const bool plugged = s.ACLineStatus == TPowerStatus::ACOnline;
   // 255 is "flags unknown", not every flag at once.
   const bool charging = s.BatteryFlag != TPowerStatus::FlagUnknown && (s.BatteryFlag & TPowerStatus::FlagCharging) != 0;

@@ -1,5 +1,7 @@
-// Polls the power status once a second and tells when the charge, the charging state,
-// the mains state or the remaining time changes.
+// Follows the power status and tells when the charge, the charging state, the mains
+// state or the remaining time changes. A source that announces its changes is read when
+// it does; otherwise, or besides, it is polled as often as the source asks (once a second
+// for a plain reader).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +27,8 @@ public:
   std::uint32_t LifeTime() const { return FLifeTime; }
   std::uint32_t FullLifeTime() const { return FFullLifeTime; }
 
-  bool AutoRefresh() const;
-  // Enabling polls at once, also when already enabled.
+  bool AutoRefresh() const { return FAutoRefresh; }
+  // Enabling reads at once, also when already enabled.
   void SetAutoRefresh(bool Value);
 
   void Refresh();
@@ -39,9 +41,13 @@ public:
 
   TNotifyEvent OnChanged;
 
+  // The polling timer; armed only while auto-refresh is on and the source asks for polls.
+  const TTimer& Timer() const { return *tmrMonitor; }
+
 private:
   std::unique_ptr<IPowerSource> FSource;
   std::unique_ptr<TTimer> tmrMonitor;
+  bool FAutoRefresh = false;
   int FPercent = 0;
   bool FIsCharging = false;
   bool FIsPlugged = false;

@@ -10,21 +10,21 @@ TToggleKeysMonitor::TToggleKeysMonitor(std::unique_ptr<ILockKeySource> Source)
   // A reported change is read at once rather than at the next tick; a switched-off
   // monitor ignores it as it ignores the clock.
   FSource->OnChanged = [this] {
-    if (tmrMonitor->Enabled()) Refresh();
+    if (FAutoRefresh) Refresh();
   };
 }
 
 TToggleKeysMonitor::~TToggleKeysMonitor() { FSource->OnChanged = nullptr; }
 
-bool TToggleKeysMonitor::AutoRefresh() const { return tmrMonitor->Enabled(); }
-
 void TToggleKeysMonitor::SetAutoRefresh(bool Value) {
-  tmrMonitor->SetEnabled(Value);
-  if (tmrMonitor->Enabled()) Refresh();
+  FAutoRefresh = Value;
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
+  if (FAutoRefresh) Refresh();
 }
 
 void TToggleKeysMonitor::Refresh() {
   const TLockKeyState s = FSource->Read();
+  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
   if (s.Caps == FIsCapsLockEnabled && s.Num == FIIsNumLockLockEnabled && s.Scroll == FIsScrollLockEnabled) return;
   FIsCapsLockEnabled = s.Caps;
   FIIsNumLockLockEnabled = s.Num;

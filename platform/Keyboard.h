@@ -19,6 +19,9 @@ public:
   virtual ~ILockKeySource() = default;
   // The current state; must not allocate.
   virtual TLockKeyState Read() = 0;
+  // How often a reader must poll to see every change, in ms; 0 when the source announces
+  // every change itself through OnChanged (the X server's indicator events).
+  virtual unsigned PollInterval() const { return 200; }
   // Called when the source learns of a change by itself (an indicator event), so a
   // reader need not wait for its next poll.
   std::function<void()> OnChanged;

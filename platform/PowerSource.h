@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 // The power record in the layout the monitor expects.
@@ -32,7 +33,13 @@ public:
   // One reading; false when the status cannot be had (the caller keeps its last one).
   // Must not allocate when called repeatedly on an unchanged system.
   virtual bool GetStatus(TPowerStatus& Status) = 0;
+  // How often a reader must poll to see every change, in ms; 0 while the source announces
+  // every change itself through OnChanged. May change after a reading or an OnChanged.
+  virtual unsigned PollInterval() const { return 1000; }
+  // Called when the source learns of a change (or of a new PollInterval) by itself.
+  std::function<void()> OnChanged;
 };
 
-// UPower when its daemon owns its name on the system bus, sysfs otherwise.
+// UPower when its daemon owns its name on the system bus, sysfs otherwise (woken by the
+// kernel's power-supply events).
 std::unique_ptr<IPowerSource> CreateSystemPowerSource();

@@ -16,6 +16,12 @@ public:
   unsigned Interval() const { return FInterval; }
   void SetInterval(unsigned Milliseconds);
   void SetOnTimer(TNotifyEvent Handler);
+  // Ticks every Milliseconds while Run is true; 0 milliseconds stops it. A running timer
+  // that keeps its interval is not restarted.
+  void SetPace(bool Run, unsigned Milliseconds) {
+    if (Milliseconds > 0) SetInterval(Milliseconds);
+    SetEnabled(Run && Milliseconds > 0);
+  }
 
 private:
   void UpdateTimer();

@@ -84,6 +84,9 @@ TTrayPixmap ScalePixmap(const TTrayPixmap& Source, int Width, int Height) {
 
 TTrayPixmap PixmapAtSize(const std::vector<TTrayPixmap>& Images, const TTrayRenderer& Render, int Size) {
   if (Size <= 0) return {};
+  // A picture already made at this size is the one the renderer would draw again.
+  for (const TTrayPixmap& p : Images)
+    if (p.Width == Size && p.Height == Size && !p.IsEmpty()) return p;
   if (Render) {
     TTrayPixmap p = Render(Size);
     if (!p.IsEmpty()) return p.Width == Size && p.Height == Size ? p : ScalePixmap(p, Size, Size);

@@ -11,6 +11,7 @@ struct TTrayPixmap {
   int Height = 0;
   std::vector<std::uint32_t> Pixels;  // Width * Height entries
   bool IsEmpty() const { return Width <= 0 || Height <= 0 || Pixels.size() != std::size_t(Width) * Height; }
+  bool operator==(const TTrayPixmap&) const = default;
 };
 
 // Draws the picture at exactly Size x Size pixels (an empty result means "cannot").
@@ -23,7 +24,8 @@ const TTrayPixmap* BestPixmap(const std::vector<TTrayPixmap>& Images, int Size);
 // Resamples Source to Width x Height (area-weighted, alpha-correct).
 TTrayPixmap ScalePixmap(const TTrayPixmap& Source, int Width, int Height);
 
-// Size-exact picture: from the renderer when it gives one, else the best image scaled.
+// Size-exact picture: an image of that size, else the renderer's when it gives one, else
+// the best image scaled.
 TTrayPixmap PixmapAtSize(const std::vector<TTrayPixmap>& Images, const TTrayRenderer& Render, int Size);
 
 // StatusNotifierItem wire form: ARGB32 in network byte order (A, R, G, B bytes), straight alpha.

@@ -4,7 +4,12 @@
   tray-perf.py startup RUNS CMD...     ms from exec to the first change of the panel's pixels
   tray-perf.py keylatency N ID         ms from a Caps Lock press (XTest) to the item's
                                        NewIcon signal and to its new IconPixmap
-  tray-perf.py idle SECONDS CMD...     CPU ms and RSS of CMD over SECONDS of idling after start
+  tray-perf.py upowerlatency N ID      ms from a Percentage change of the fake UPower to the
+                                       item's NewIcon signal
+  tray-perf.py newicons SECONDS ID     NewIcon and NewToolTip signals of the item while the
+                                       fake UPower's time estimate changes every second
+  tray-perf.py idle SECONDS CMD...     wakeups, CPU ms, RSS and PSS of CMD (every thread) over
+                                       SECONDS of idling, 10 s after start; wakeups per thread
 
 Each prints one line of figures; the driver (tray-perf.sh) puts them side by side.
 """
@@ -142,29 +147,144 @@ def keylatency(count, item_id):
 
 
 def proc_figures(pid):
-    # schedstat counts nanoseconds on the CPU; stat's clock ticks (10 ms) are too coarse
-    # for a process that is idle almost all the time.
-    with open("/proc/%d/schedstat" % pid) as f:
-        cpu_ns = int(f.read().split()[0])
-    rss = hwm = 0
+    """CPU ms and wakeups summed over every thread, and per thread name; RSS and PSS in KiB."""
+    # schedstat counts nanoseconds on the CPU and how often the thread was put on it (each
+    # time it woke); stat's clock ticks (10 ms) are too coarse for an idle process.
+    cpu_ns = runs = 0
+    threads = {}
+    for tid in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, tid)) as f:
+                ns, _, count = (int(x) for x in f.read().split()[:3])
+            with open("/proc/%d/task/%s/comm" % (pid, tid)) as f:
+                name = f.read().strip()
+        except OSError:
+            continue  # the thread ended meanwhile
+        cpu_ns += ns
+        runs += count
+        threads[tid] = (name, count)
+    rss = pss = 0
     with open("/proc/%d/status" % pid) as f:
         for line in f:
             if line.startswith("VmRSS:"):
                 rss = int(line.split()[1])
-            elif line.startswith("VmHWM:"):
-                hwm = int(line.split()[1])
-    return cpu_ns / 1e6, rss, hwm
+    with open("/proc/%d/smaps_rollup" % pid) as f:
+        for line in f:
+            if line.startswith("Pss:"):
+                pss = int(line.split()[1])
+    return cpu_ns / 1e6, runs, rss, pss, threads
 
 
 def idle(seconds, cmd):
     proc = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(5)
-    cpu0, _, _ = proc_figures(proc.pid)
+    time.sleep(10)
+    cpu0, runs0, _, _, threads0 = proc_figures(proc.pid)
     time.sleep(seconds)
-    cpu1, rss, hwm = proc_figures(proc.pid)
+    cpu1, runs1, rss, pss, threads1 = proc_figures(proc.pid)
     stop(proc)
-    print("startup_cpu_ms %.1f idle_cpu_ms %.1f over %ds; rss_kib %d peak_rss_kib %d" %
-          (cpu0, cpu1 - cpu0, seconds, rss, hwm))
+    per_thread = {}
+    for tid, (name, count) in threads1.items():
+        woke = count - threads0.get(tid, (name, 0))[1]
+        if woke:
+            per_thread[name] = per_thread.get(name, 0) + woke
+    detail = " ".join("%s=%d" % kv for kv in sorted(per_thread.items())) or "-"
+    print("wakeups %d cpu_ms %.1f over %ds; rss_kib %d pss_kib %d; wakeups by thread: %s" %
+          (runs1 - runs0, cpu1 - cpu0, seconds, rss, pss, detail))
+
+
+def session_bus():
+    from gi.repository import Gio
+    return Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+
+def item_name(bus, item_id):
+    from gi.repository import Gio, GLib
+
+    def prop(dest, path, iface, name):
+        r = bus.call_sync(dest, path, "org.freedesktop.DBus.Properties", "Get", GLib.Variant("(ss)", (iface, name)),
+                          None, Gio.DBusCallFlags.NONE, 2000, None)
+        return r.unpack()[0]
+
+    for entry in prop("org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.kde.StatusNotifierWatcher",
+                      "RegisteredStatusNotifierItems"):
+        name = entry.split("/", 1)[0]
+        if prop(name, "/StatusNotifierItem", "org.kde.StatusNotifierItem", "Id") == item_id:
+            return name
+    sys.exit("no item " + item_id)
+
+
+def fake_upower_set(values):
+    """Changes the fake UPower's display device (values: name -> GLib.Variant)."""
+    from gi.repository import Gio, GLib
+    system = Gio.DBusConnection.new_for_address_sync(
+        os.environ["DBUS_SYSTEM_BUS_ADDRESS"],
+        Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    system.call_sync("org.freedesktop.UPower", "/org/freedesktop/UPower/devices/DisplayDevice",
+                     "org.glowdock.FakeUPower", "Set", GLib.Variant("(a{sv})", (values,)), None,
+                     Gio.DBusCallFlags.NONE, 2000, None)
+    system.close_sync(None)
+
+
+def count_signals(bus, dest, names):
+    from gi.repository import Gio
+    counts = {n: 0 for n in names}
+    stamps = {n: None for n in names}
+
+    def on_signal(_c, _s, _p, _i, name, _params):
+        counts[name] += 1
+        if stamps[name] is None:
+            stamps[name] = time.monotonic()
+
+    for n in names:
+        bus.signal_subscribe(dest, "org.kde.StatusNotifierItem", n, "/StatusNotifierItem", None,
+                             Gio.DBusSignalFlags.NONE, on_signal)
+    return counts, stamps
+
+
+def pump(ctx, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        ctx.iteration(False)
+        time.sleep(0.0002)
+
+
+def upowerlatency(count, item_id):
+    from gi.repository import GLib
+    bus = session_bus()
+    dest = item_name(bus, item_id)
+    ctx = GLib.MainContext.default()
+    counts, stamps = count_signals(bus, dest, ["NewIcon"])
+    pump(ctx, 0.3)
+    figures = []
+    for i in range(count):
+        stamps["NewIcon"] = None
+        percent = 80.0 - (i % 40)  # a new percentage every time: a new picture
+        t0 = time.monotonic()
+        fake_upower_set({"Percentage": GLib.Variant("d", percent)})
+        while stamps["NewIcon"] is None and time.monotonic() - t0 < 2:
+            ctx.iteration(False)
+            time.sleep(0.0002)
+        if stamps["NewIcon"] is not None:
+            figures.append((stamps["NewIcon"] - t0) * 1000)
+        pump(ctx, 0.2 + (i % 7) * 0.013)
+    if not figures:
+        sys.exit("no NewIcon after any change")
+    print("upower_to_newicon_ms median %.1f max %.1f; changes %d/%d" %
+          (statistics.median(figures), max(figures), len(figures), count))
+
+
+def newicons(seconds, item_id):
+    from gi.repository import GLib
+    bus = session_bus()
+    dest = item_name(bus, item_id)
+    ctx = GLib.MainContext.default()
+    counts, _ = count_signals(bus, dest, ["NewIcon", "NewToolTip"])
+    pump(ctx, 0.3)
+    for i in range(seconds):
+        # A laptop's estimate moves every second while the percentage stays put.
+        fake_upower_set({"TimeToEmpty": GLib.Variant("x", 7500 - 37 * (i + 1))})
+        pump(ctx, 1.0)
+    print("newicon %d newtooltip %d over %d time-estimate changes" % (counts["NewIcon"], counts["NewToolTip"], seconds))
 
 
 if __name__ == "__main__":
@@ -175,5 +295,9 @@ if __name__ == "__main__":
         keylatency(int(sys.argv[2]), sys.argv[3])
     elif what == "idle":
         idle(int(sys.argv[2]), sys.argv[3:])
+    elif what == "upowerlatency":
+        upowerlatency(int(sys.argv[2]), sys.argv[3])
+    elif what == "newicons":
+        newicons(int(sys.argv[2]), sys.argv[3])
     else:
         sys.exit(__doc__)

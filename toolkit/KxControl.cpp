@@ -75,16 +75,18 @@ void TKxControl::PointerMessage(const TPointerMessage& Message) {
   if (Message.Kind != TPointerMessage::pmDown) TWinControl::PointerMessage(Message);
 }
 
-TARGB TKxControl::GetParentBackgroundColor() {
-  for (TWinControl* p = Parent(); p; p = p->Parent()) {
+TARGB ParentBackgroundColor(const TControl& Control, bool DrawOnGlass) {
+  for (TWinControl* p = Control.Parent(); p; p = p->Parent()) {
     if (auto* k = dynamic_cast<TKxControl*>(p)) return k->GetBackgroundColor();
     if (auto* f = dynamic_cast<TCustomForm*>(p)) {
-      if (FDrawOnGlass) break;
+      if (DrawOnGlass) break;
       return RGBToARGB(ColorToRGB(f->Color()));
     }
   }
   return 0x00FFFFFF;
 }
+
+TARGB TKxControl::GetParentBackgroundColor() { return ParentBackgroundColor(*this, FDrawOnGlass); }
 
 TARGB TKxControl::GetBackgroundColor() {
   // A transparent colour over anything yields what lies below (BlendColors would turn

@@ -9,6 +9,10 @@
 #include "forms/Controls.h"
 #include "toolkit/KxTypes.h"
 
+// The background a control shows through: the nearest toolkit ancestor's background;
+// under a form (and not on glass) the form's colour made opaque; else transparent white.
+TARGB ParentBackgroundColor(const TControl& Control, bool DrawOnGlass);
+
 class TKxControl : public TWinControl {
 public:
   TKxControl();

@@ -4,21 +4,92 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/Dpi.h"
 #include "platform/Guard.h"
+#include "platform/linux/GLibHandles.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XSettings.h"
 
+namespace {
+
+std::string FolderOf(const std::string& Path) {
+  gchar* d = g_path_get_dirname(Path.c_str());
+  std::string folder = d;
+  g_free(d);
+  return folder;
+}
+
+}  // namespace
+
 struct TAppearanceWatcher::TImpl {
+  // One watched file. GLib keeps looking every few seconds for the folder of a watched
+  // file that does not exist; such a file is watched through the nearest folder that
+  // does, and the watch moves down the path as its folders appear.
+  struct TFileWatch {
+    TImpl* Owner = nullptr;
+    std::string FileName;
+    GFileMonitor* Monitor = nullptr;
+    bool OnFolder = false;  // watching an ancestor folder for the path to appear
+
+    ~TFileWatch() { Stop(); }
+    void Stop() {
+      if (!Monitor) return;
+      g_signal_handlers_disconnect_by_data(Monitor, this);
+      g_file_monitor_cancel(Monitor);
+      g_object_unref(Monitor);
+      Monitor = nullptr;
+    }
+    void Start() {
+      Stop();
+      std::string folder = FolderOf(FileName);
+      std::string existing = folder;
+      while (!g_file_test(existing.c_str(), G_FILE_TEST_IS_DIR)) {
+        std::string up = FolderOf(existing);
+        if (up == existing) return;  // nothing of the path exists
+        existing = std::move(up);
+      }
+      OnFolder = existing != folder;
+      GFile* file = g_file_new_for_path((OnFolder ? existing : FileName).c_str());
+      GError* error = nullptr;
+      Monitor = OnFolder ? g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, &error)
+                         : g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, &error);
+      g_object_unref(file);
+      if (!Monitor) {
+        LogGError(TLogLevel::llWarning, error, "Watching %s", existing.c_str());
+        return;
+      }
+      g_signal_connect(Monitor, "changed", G_CALLBACK(&TFileWatch::Changed), this);
+    }
+    static void Changed(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent Event, gpointer Data) {
+      GuardedCall("Appearance file change", [&] { static_cast<TFileWatch*>(Data)->Handle(Event); });
+    }
+    void Handle(GFileMonitorEvent Event) {
+      TFileWatch* self = this;
+      if (self->OnFolder) {
+        // A folder on the way may have appeared (perhaps with the file in it): move down.
+        if (Event != G_FILE_MONITOR_EVENT_CREATED && Event != G_FILE_MONITOR_EVENT_MOVED_IN &&
+            Event != G_FILE_MONITOR_EVENT_RENAMED)
+          return;
+        self->Start();
+        if (!self->OnFolder) self->Owner->Raise(false);
+        return;
+      }
+      // CHANGED comes in pieces; CHANGES_DONE_HINT follows once the writer is done.
+      if (Event == G_FILE_MONITOR_EVENT_CHANGED || Event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED) return;
+      self->Owner->Raise(false);
+    }
+  };
+
   TAppearanceWatcher* Owner = nullptr;
   GDBusConnection* Bus = nullptr;
   guint PortalSubscription = 0;
   std::vector<GSettings*> Settings;
-  std::vector<GFileMonitor*> Monitors;
+  std::vector<std::unique_ptr<TFileWatch>> Files;
   int XHandler = 0;
   double LastDpi = 0;
   xcb_atom_t XSettingsSelection = XCB_NONE;
@@ -62,12 +133,6 @@ struct TAppearanceWatcher::TImpl {
     static_cast<TImpl*>(Data)->Raise(false);
   }
 
-  static void FileChanged(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent Event, gpointer Data) {
-    // CHANGED comes in pieces; CHANGES_DONE_HINT follows once the writer is done.
-    if (Event == G_FILE_MONITOR_EVENT_CHANGED || Event == G_FILE_MONITOR_EVENT_ATTRIBUTE_CHANGED) return;
-    static_cast<TImpl*>(Data)->Raise(false);
-  }
-
   void WatchSchema(const char* Id, std::initializer_list<const char*> Keys) {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, Id, TRUE) : nullptr;
@@ -85,12 +150,11 @@ struct TAppearanceWatcher::TImpl {
   }
 
   void WatchFile(const std::string& FileName) {
-    GFile* file = g_file_new_for_path(FileName.c_str());
-    GFileMonitor* monitor = g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(file);
-    if (!monitor) return;
-    g_signal_connect(monitor, "changed", G_CALLBACK(&TImpl::FileChanged), this);
-    Monitors.push_back(monitor);
+    auto watch = std::make_unique<TFileWatch>();
+    watch->Owner = this;
+    watch->FileName = FileName;
+    watch->Start();
+    Files.push_back(std::move(watch));
   }
 
   // The X settings manager's settings live on its window, which changes when another
@@ -183,11 +247,7 @@ TAppearanceWatcher::~TAppearanceWatcher() {
   TImpl& impl = *FImpl;
   if (impl.Idle) g_source_remove(impl.Idle);
   if (impl.XHandler) XConnection::RemoveEventHandler(impl.XHandler);
-  for (GFileMonitor* m : impl.Monitors) {
-    g_signal_handlers_disconnect_by_data(m, &impl);
-    g_file_monitor_cancel(m);
-    g_object_unref(m);
-  }
+  impl.Files.clear();
   for (GSettings* s : impl.Settings) {
     g_signal_handlers_disconnect_by_data(s, &impl);
     g_object_unref(s);

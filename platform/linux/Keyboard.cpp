@@ -45,6 +45,10 @@ public:
     return {Bit(FIndex[0]), Bit(FIndex[1]), Bit(FIndex[2])};
   }
 
+  // With XKB every change is announced; without it there is nothing to read either, but
+  // a reader keeps its usual pace.
+  unsigned PollInterval() const override { return FConn ? 0 : ILockKeySource::PollInterval(); }
+
 private:
   bool Bit(int Index) const { return Index >= 0 && (FState >> Index & 1u) != 0; }
 

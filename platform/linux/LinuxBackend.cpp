@@ -1,7 +1,9 @@
 #include "platform/linux/LinuxBackend.h"
 
 #include "platform/Backend.h"
+#include "platform/FallbackPowerSource.h"
 #include "platform/linux/DesktopAppearance.h"
+#include "platform/linux/PowerSupplyUevents.h"
 #include "platform/linux/GLibHandles.h"
 #include "platform/linux/StatusNotifierItem.h"
 #include "platform/linux/SysfsPowerSource.h"
@@ -11,17 +13,11 @@
 
 namespace {
 
-// The daemon's figures while it runs (its estimates are smoothed), the kernel's otherwise.
-class TSystemPowerSource : public IPowerSource {
-public:
-  bool GetStatus(TPowerStatus& Status) override {
-    return FUPower.GetStatus(Status) || FSysfs.GetStatus(Status);
-  }
-
-private:
-  TUPowerSource FUPower;
-  TSysfsPowerSource FSysfs;
-};
+std::unique_ptr<IPowerSource> CreatePowerSource() {
+  return std::make_unique<TFallbackPowerSource>(
+      std::make_unique<TUPowerSource>(), std::make_unique<TSysfsPowerSource>(),
+      [](std::function<void()> OnEvent) { return std::make_unique<TPowerSupplyUevents>(std::move(OnEvent)); });
+}
 
 std::unique_ptr<ITrayItem> CreateTrayItem(TTrayHostKind Host, ITrayItemOwner& Icon) {
   switch (Host) {
@@ -54,7 +50,7 @@ TPlatformBackend SystemPlatformBackend() {
     if (!Bus) LogGError(TLogLevel::llDebug, Error, "session bus");
     return Bus != nullptr;
   };
-  b.CreatePowerSource = [] { return std::unique_ptr<IPowerSource>(std::make_unique<TSystemPowerSource>()); };
+  b.CreatePowerSource = CreatePowerSource;
   b.CreateLockKeySource = [] { return CreateXkbLockKeySource(); };
   b.CreateAppearanceSource = [] { return CreateDesktopAppearanceSource(); };
   return b;

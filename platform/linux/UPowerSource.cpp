@@ -48,11 +48,13 @@ TPowerStatus UPowerRecord(const TUPowerValues& V) {
 }
 
 struct TUPowerSource::TImpl {
+  TUPowerSource* Owner = nullptr;
   GDBusConnection* Bus = nullptr;
   GCancellable* Cancel = nullptr;
   guint SignalId = 0;
   guint WatchId = 0;
   bool HaveDevice = false;
+  guint AnnounceTimer = 0;
   TUPowerValues Values;
 
   // Takes the properties this source needs from an a{sv} dictionary.
@@ -84,6 +86,25 @@ struct TUPowerSource::TImpl {
       }
       g_variant_unref(value);
     }
+  }
+
+  // Tells the reader once the signals that came together are all applied: the daemon
+  // reports one change (plugging in) as several signals, the manager's and the device's,
+  // and a reader told after the first would see a state that never was.
+  static constexpr guint kSettleMs = 10;
+  void Announce() {
+    if (AnnounceTimer) return;
+    AnnounceTimer = g_timeout_add(
+        kSettleMs,
+        [](gpointer Self) -> gboolean {
+          auto* self = static_cast<TImpl*>(Self);
+          self->AnnounceTimer = 0;
+          GuardedCall("UPower change", [self] {
+            if (self->Owner->OnChanged) self->Owner->OnChanged();
+          });
+          return G_SOURCE_REMOVE;
+        },
+        this);
   }
 
   void ApplyReply(const char* Path, GVariant* Reply) {
@@ -118,8 +139,10 @@ struct TUPowerSource::TImpl {
       g_clear_error(&error);
       return;
     }
-    GuardedCall("UPower reply", [&] { static_cast<TImpl*>(Self)->ApplyReply(path, reply); });
+    auto* self = static_cast<TImpl*>(Self);
+    GuardedCall("UPower reply", [&] { self->ApplyReply(path, reply); });
     g_variant_unref(reply);
+    if (self->HaveDevice) self->Announce();
   }
 
   void LoadAsync() {
@@ -141,8 +164,10 @@ struct TUPowerSource::TImpl {
       const char* iface = nullptr;
       GVariant* changed = nullptr;
       g_variant_get(Parameters, "(&s@a{sv}@as)", &iface, &changed, nullptr);
-      if (!std::strcmp(iface, device ? kDeviceIface : kName)) self->Apply(Path, changed);
+      const bool ours = !std::strcmp(iface, device ? kDeviceIface : kName);
+      if (ours) self->Apply(Path, changed);
       g_variant_unref(changed);
+      if (ours && self->HaveDevice) self->Announce();
     });
   }
 
@@ -152,13 +177,16 @@ struct TUPowerSource::TImpl {
 
   static void OnVanished(GDBusConnection*, const gchar*, gpointer Self) {
     auto* self = static_cast<TImpl*>(Self);
+    const bool had = self->HaveDevice;
     self->HaveDevice = false;
     self->Values = TUPowerValues();
+    if (had) self->Announce();
   }
 };
 
 TUPowerSource::TUPowerSource(int SyncTimeoutMs) : FImpl(std::make_unique<TImpl>()) {
   TImpl& d = *FImpl;
+  d.Owner = this;
   d.Bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
   if (!d.Bus) return;  // no system bus: never available
   d.Cancel = g_cancellable_new();
@@ -174,6 +202,7 @@ TUPowerSource::TUPowerSource(int SyncTimeoutMs) : FImpl(std::make_unique<TImpl>(
 
 TUPowerSource::~TUPowerSource() {
   TImpl& d = *FImpl;
+  if (d.AnnounceTimer) g_source_remove(d.AnnounceTimer);
   if (!d.Bus) return;
   g_cancellable_cancel(d.Cancel);
   g_object_unref(d.Cancel);

@@ -1,6 +1,7 @@
 // The power record from UPower's display device on the system bus. The values are read
-// once at start and then kept up to date by the daemon's PropertiesChanged signals, so a
-// poll costs no bus round trip; a missing daemon is noticed once and watched for.
+// once at start and then kept up to date by the daemon's PropertiesChanged signals, which
+// are passed on through OnChanged, as are the daemon's coming and going: a reader never
+// needs to poll it.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,7 @@ public:
   bool Available() const;
   // False while not Available.
   bool GetStatus(TPowerStatus& Status) override;
+  unsigned PollInterval() const override { return 0; }
 
   struct TImpl;
 

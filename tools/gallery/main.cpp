@@ -1,7 +1,9 @@
 // glowdock-gallery: a developer program that shows the toolkit's controls in every state
 // that matters. State changes are printed to stdout, one per line.
 //
-//   glowdock-gallery [--dark] [--dpi 96|144] [--dump FILE.png]
+//   glowdock-gallery [--dark] [--dpi 96|144] [--views] [--dump FILE.png]
+//
+// --views also opens the window of list, grid, combo, text and number boxes, scrolling.
 //
 // --dump paints the form without a window and writes it as a PNG.
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "platform/Screen.h"
 #include "toolkit/KxHint.h"
 #include "tools/gallery/GalleryForm.h"
+#include "tools/gallery/ViewsPage.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ bool WritePng(TCanvas& C, const std::string& File) {
 
 int main(int argc, char** argv) {
   bool dark = false;
+  bool withViews = false;
   int dpi = 96;
   std::string dump;
   for (int i = 1; i < argc; ++i) {
@@ -52,10 +56,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glowdock-gallery: --dpi takes 96 or 144\n");
         return 2;
       }
+    } else if (!std::strcmp(argv[i], "--views")) {
+      withViews = true;
     } else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) {
       dump = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: glowdock-gallery [--dark] [--dpi 96|144] [--dump FILE.png]\n");
+      std::fprintf(stderr, "usage: glowdock-gallery [--dark] [--dpi 96|144] [--views] [--dump FILE.png]\n");
       return 2;
     }
   }
@@ -87,6 +93,15 @@ int main(int argc, char** argv) {
     std::printf("rect %s %d %d %d %d\n", it.Control->Name().c_str(), o.X, o.Y, it.Control->Width(),
                 it.Control->Height());
   }
+  // The views window beside it: its controls are listed as "vrect NAME X Y W H".
+  TViewsForm views;
+  views.OnLog = form.OnLog;
+  views.ApplyDark(dark);
+  if (dpi != 96) views.ApplyDpi(dpi);
+  views.SetBounds(form.Left() + form.Width() + 20, 40, views.Width(), views.Height());
+  if (withViews) views.Show();
+  for (const auto& [name, r] : views.Rects())
+    std::printf("vrect %s %d %d %d %d\n", name.c_str(), r.Left, r.Top, r.Width(), r.Height());
   // What the platform reports of the screen.
   std::printf("screen dpi %d\n", Screen::PixelsPerInch());
   for (const TMonitor& m : Screen::Monitors())

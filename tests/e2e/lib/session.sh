@@ -152,6 +152,17 @@ sni_tooltip() { /usr/bin/python3 "$_session_lib/sni.py" tooltip "$1"; }
 sni_sizes() { /usr/bin/python3 "$_session_lib/sni.py" sizes "$1"; }
 sni_pixmap() { /usr/bin/python3 "$_session_lib/sni.py" pixmap "$1" "$2" "$3"; }
 sni_call() { /usr/bin/python3 "$_session_lib/sni.py" call "$@"; }
+sni_name() { /usr/bin/python3 "$_session_lib/sni.py" name "$1"; }
+# sni_signal_watch_start ID NAME LOG: records the item's signal NAME (NewIcon, NewToolTip)
+# in LOG from now on; sni_signal_count LOG tells how many came.
+sni_signal_watch_start() {
+  local dest
+  dest=$(sni_name "$1") || return 1
+  dbus-monitor --session "type='signal',sender='$dest',interface='org.kde.StatusNotifierItem',member='$2'" >"$3" 2>&1 &
+  SESSION_PIDS+=($!)
+  sleep 0.3  # the monitor must be listening before anything is sent
+}
+sni_signal_count() { grep -c 'member=New' "$1" 2>/dev/null || true; }
 sni_menu() { /usr/bin/python3 "$_session_lib/sni.py" menu "$1"; }
 sni_registered() { sni_ids | grep -x -- "$1" >/dev/null; }
 sni_gone() { ! sni_registered "$1"; }

@@ -6,6 +6,7 @@
   sni.py sizes ID               the IconPixmap sizes, e.g. "16x16 22x22"
   sni.py pixmap ID SIZE FILE    writes the pixmap of that size as a PNG
   sni.py call ID METHOD X Y     calls Activate, SecondaryActivate or ContextMenu
+  sni.py name ID                the bus name of the item (the sender of its signals)
   sni.py menu ID                the item's exported menu, one entry a line: its label, or
                                 "-" for a separator; "(disabled)" and "(icon)" after the label
 Exits 1 when the item is not registered.
@@ -55,6 +56,9 @@ def main(argv):
             print(i)
         return
     dest, path = find(argv[2])
+    if cmd == "name":
+        print(dest)
+        return
     prop = lambda name: get(dest, path, "org.kde.StatusNotifierItem", name)
     if cmd == "tooltip":
         sys.stdout.write(prop("ToolTip")[2] + "\n")

@@ -84,6 +84,28 @@ TEST_F(MainFormTest, StartUpDrawsTheBatteryIconAndSaysTheRemainingTime) {
   EXPECT_EQ(Form->TrayIcon1().Hint(), "Charging  (87%)...");
 }
 
+TEST_F(MainFormTest, AChangeOfTheTimeEstimateAloneUpdatesTheTooltipButNotThePicture) {
+  WriteConfig("ShowLowBatteryWarning=1\nLowBatteryPercentage=87\n");
+  Start();
+  EXPECT_TRUE(Form->BatteryWarningDisplayed());
+  Form->ResetBatteryMessageState();
+  const unsigned pictures = Form->TrayIcon1().PictureChanges();
+  Power.BatteryLifeTime = 7440;
+  Form->BatteryMonitor().Refresh();
+  EXPECT_EQ(Form->TrayIcon1().Hint(), "2 hr 4 min (87%) remaining");
+  EXPECT_TRUE(Form->BatteryWarningDisplayed()) << "the warning is still checked";
+  EXPECT_EQ(Form->TrayIcon1().PictureChanges(), pictures);
+  // Drawing the same state again (the redraw a second after start) publishes nothing new.
+  GlobalSetting->SetBatteryShowTooltip(false);
+  EXPECT_EQ(Form->TrayIcon1().PictureChanges(), pictures);
+  Power.BatteryLifePercent = 86;
+  Form->BatteryMonitor().Refresh();
+  EXPECT_EQ(Form->TrayIcon1().PictureChanges(), pictures + 1);
+  Power.ACLineStatus = TPowerStatus::ACOnline;
+  Form->BatteryMonitor().Refresh();
+  EXPECT_EQ(Form->TrayIcon1().PictureChanges(), pictures + 2);
+}
+
 TEST_F(MainFormTest, LockKeyIconsFollowTheKeysAndTheSettings) {
   WriteConfig("ShowToggle=1\n");
   Keys.Num = true;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "MonitorFixture.h"
 #include "monitors/BatteryMonitor.h"
 #include "platform/MainLoop.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ TPowerStatus Record(std::uint8_t AC, std::uint8_t Flag, std::uint8_t Percent, st
 
 struct TFixture : TMonitorFixture<TBatteryMonitor, TFakePower> {
   TFakePower* const Power = Source;
+};
+
+// A source that tells of each new reading itself, as UPower does.
+struct TAnnouncingPower : TFakePower {
+  void Set(const TPowerStatus& S) {
+    Status = S;
+    if (OnChanged) OnChanged();
+  }
+  unsigned PollInterval() const override { return 0; }
 };
 
 }  // namespace
@@ -146,4 +157,60 @@ TEST(TBatteryMonitor, DurationText) {
   f.Monitor.Refresh();
   EXPECT_EQ(f.Monitor.LifeTimeString(), "");
   EXPECT_EQ(f.Monitor.FullLifeTimeString(), "10 hr 0 min");
+}
+
+TEST(TBatteryMonitor, AnAnnouncingSourceRaisesTheSameEventsAsPollingWithoutATimer) {
+  // Unchanged readings, a time-only change, a full-time-only change, a plug-in: the
+  // events a reader sees must not depend on how it learns of the readings.
+  const TPowerStatus readings[] = {
+      Record(0, 1, 80, 3600, 9000), Record(0, 1, 80, 3600, 9000), Record(0, 1, 80, 3540, 9000),
+      Record(0, 1, 80, 3540, 8800), Record(1, 8 | 1, 80),       Record(1, 8 | 1, 80),
+      Record(1, 1, 100),            Record(1, 1, 255),
+  };
+  TFixture polled;
+  TMonitorFixture<TBatteryMonitor, TAnnouncingPower> told;
+  // Both start from the source's first reading (all unknown).
+  polled.Monitor.Refresh();
+  told.Monitor.SetAutoRefresh(true);
+  std::vector<int> polledEvents, toldEvents;
+  for (const TPowerStatus& r : readings) {
+    polled.Power->Status = r;
+    polled.Monitor.Refresh();
+    told.Source->Set(r);
+    polledEvents.push_back(polled.Events);
+    toldEvents.push_back(told.Events);
+    EXPECT_EQ(told.Monitor.Percent(), polled.Monitor.Percent());
+    EXPECT_EQ(told.Monitor.LifeTime(), polled.Monitor.LifeTime());
+    EXPECT_EQ(told.Monitor.FullLifeTime(), polled.Monitor.FullLifeTime());
+  }
+  EXPECT_EQ(toldEvents, polledEvents);
+  EXPECT_EQ(toldEvents, (std::vector<int>{2, 2, 3, 3, 4, 4, 5, 5}));
+  EXPECT_TRUE(told.Monitor.AutoRefresh());
+  EXPECT_FALSE(told.Monitor.Timer().Enabled());
+
+  // Switched off, announcements are ignored as the clock is.
+  told.Monitor.SetAutoRefresh(false);
+  told.Source->Set(Record(0, 1, 50, 100));
+  EXPECT_EQ(told.Events, 5);
+}
+
+TEST(TBatteryMonitor, FollowsThePaceTheSourceAsksFor) {
+  struct TPacedPower : TFakePower {
+    unsigned Interval = 1000;
+    unsigned PollInterval() const override { return Interval; }
+  };
+  TMonitorFixture<TBatteryMonitor, TPacedPower> f;
+  f.Monitor.SetAutoRefresh(true);
+  EXPECT_TRUE(f.Monitor.Timer().Enabled());
+  EXPECT_EQ(f.Monitor.Timer().Interval(), 1000u);
+  // The source's pace changes (its event source came): the next reading follows it.
+  f.Source->Interval = 0;
+  f.Source->OnChanged();
+  EXPECT_FALSE(f.Monitor.Timer().Enabled());
+  f.Source->Interval = 30000;
+  f.Source->OnChanged();
+  EXPECT_TRUE(f.Monitor.Timer().Enabled());
+  EXPECT_EQ(f.Monitor.Timer().Interval(), 30000u);
+  f.Monitor.SetAutoRefresh(false);
+  EXPECT_FALSE(f.Monitor.Timer().Enabled());
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MonitorFixture.h"
 #include "monitors/ToggleKeysMonitor.h"
+#include "platform/Timer.h"
 
 namespace {
 
@@ -61,4 +64,35 @@ TEST(TToggleKeysMonitor, ReportedChangesAreReadAtOnceOnlyWhileSwitchedOn) {
   f.Keys->OnChanged();
   EXPECT_EQ(f.Events, 2);
   EXPECT_TRUE(f.Monitor.IsCapsLockEnabled());
+}
+
+TEST(TToggleKeysMonitor, AnAnnouncingSourceRaisesTheSameEventsAsPollingWithoutATimer) {
+  struct TAnnouncingKeys : TFakeKeys {
+    void Set(TLockKeyState S) {
+      State = S;
+      if (OnChanged) OnChanged();
+    }
+    unsigned PollInterval() const override { return 0; }
+  };
+  const TLockKeyState readings[] = {{false, false, false}, {true, false, false}, {true, false, false},
+                                    {true, true, false},   {false, true, true},  {false, true, true}};
+  TFixture polled;
+  TMonitorFixture<TToggleKeysMonitor, TAnnouncingKeys> told;
+  polled.Monitor.SetAutoRefresh(true);
+  told.Monitor.SetAutoRefresh(true);
+  EXPECT_TRUE(polled.Monitor.Timer().Enabled());
+  EXPECT_EQ(polled.Monitor.Timer().Interval(), 200u);
+  EXPECT_FALSE(told.Monitor.Timer().Enabled());
+  std::vector<int> polledEvents, toldEvents;
+  for (const TLockKeyState& r : readings) {
+    polled.Keys->State = r;
+    polled.Monitor.Refresh();
+    told.Source->Set(r);
+    polledEvents.push_back(polled.Events);
+    toldEvents.push_back(told.Events);
+    EXPECT_EQ(told.Monitor.IsNumLockLockEnabled(), r.Num);
+  }
+  EXPECT_EQ(toldEvents, polledEvents);
+  EXPECT_EQ(toldEvents, (std::vector<int>{0, 1, 1, 2, 3, 3}));
+  EXPECT_FALSE(told.Monitor.Timer().Enabled());
 }

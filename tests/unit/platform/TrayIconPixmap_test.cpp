@@ -32,14 +32,22 @@ TEST(TrayPixmap, ShrinkingAveragesWithoutLettingTransparencyBleedColour) {
   EXPECT_EQ(r.Pixels, (std::vector<std::uint32_t>{0xFF000000u, 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu}));
 }
 
-TEST(TrayPixmap, AtSizePrefersTheRendererAndFallsBackToImages) {
-  std::vector<TTrayPixmap> images = {Make(1, 1, {0xFF00FF00u})};
-  auto render = [](int Size) { return Make(Size, Size, std::vector<std::uint32_t>(Size * Size, 0xFFFF0000u)); };
+TEST(TrayPixmap, AtSizeTakesAnExactImageThenTheRendererThenScalesAnImage) {
+  std::vector<TTrayPixmap> images = {Make(1, 1, {0xFF00FF00u}), Make(2, 2, std::vector<std::uint32_t>(4, 0xFF0000FFu))};
+  int renders = 0;
+  auto render = [&renders](int Size) {
+    ++renders;
+    return Make(Size, Size, std::vector<std::uint32_t>(Size * Size, 0xFFFF0000u));
+  };
   EXPECT_EQ(PixmapAtSize(images, render, 22).Pixels[0], 0xFFFF0000u);
+  EXPECT_EQ(renders, 1);
+  // A picture already made at the size asked for is not drawn again.
+  EXPECT_EQ(PixmapAtSize(images, render, 2).Pixels[0], 0xFF0000FFu);
+  EXPECT_EQ(renders, 1);
   auto refuse = [](int) { return TTrayPixmap{}; };
   TTrayPixmap p = PixmapAtSize(images, refuse, 22);
   EXPECT_EQ(p.Width, 22);
-  EXPECT_EQ(p.Pixels[0], 0xFF00FF00u);
+  EXPECT_EQ(p.Pixels[0], 0xFF0000FFu);  // the largest image, scaled
   EXPECT_TRUE(PixmapAtSize({}, {}, 22).IsEmpty());
 }
 

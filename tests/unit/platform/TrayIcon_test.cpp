@@ -277,7 +277,7 @@ TEST_F(TrayIconBus, IconPixmapsAreExactSizesInNetworkByteOrder) {
     g_variant_unref(bytes);
   }
   g_variant_unref(v);
-  EXPECT_EQ(asked, (std::vector<int>{16, 22}));
+  EXPECT_EQ(asked, (std::vector<int>{22})) << "the 16-pixel picture is already made";
 
   // A new picture is announced; hosts read it again and get the new pixels.
   int newIcon = 0;
@@ -301,6 +301,17 @@ TEST_F(TrayIconBus, IconPixmapsAreExactSizesInNetworkByteOrder) {
   EXPECT_EQ(data[2], 0xFF);
   g_variant_unref(bytes);
   g_variant_unref(v);
+
+  // The same pixels again are no new picture; the next different one is announced alone
+  // (signals arrive in order, so a second one would have come before it).
+  icon.SetIcon({Solid(32, 0xFF00FF00u)});
+  icon.SetIcon({Solid(32, 0xFF00FF00u)});
+  icon.SetIcon({Solid(32, 0xFF0000FFu)});
+  // A call's answer comes after every signal sent before it: once it is here, all are.
+  if (GVariant* tip = ItemProperty(FClient, item, "ToolTip")) g_variant_unref(tip);
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+  EXPECT_EQ(newIcon, 2);
   g_dbus_connection_signal_unsubscribe(FClient, sub);
 }
 

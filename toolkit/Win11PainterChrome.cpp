@@ -1,0 +1,26 @@
+#include "toolkit/Win11Painter.h"
+
+#include "toolkit/Win11PainterTheme.h"
+
+using namespace win11painter;
+
+void TWin11Painter::DrawMenuItemButton(int Dpi, TCanvas& gr, const TRect& R, TKxGlyph* /*Image*/,
+                                       const std::string& /*Caption*/, const std::string& Shortcut,
+                                       bool /*Enabled*/, bool /*Hovered*/, bool /*MouseDown*/,
+                                       TFocusState /*FocusState*/) {
+  DrawText2(Dpi, gr, Rect(R.Left, R.Top, R.Right - calc(Dpi, 16), R.Bottom), Shortcut, false, 0, 14,
+            TKxAlignment::Right, TKxAlignment::Center);
+}
+
+void TWin11Painter::DrawSystemButton(int Dpi, TCanvas& gr, const TRect& R, TColor /*Color*/,
+                                     const std::string& Caption, TKxSystemButtonType ButtonType, bool DrawOnGlass,
+                                     bool Hovered, bool MouseDown, bool Active) {
+  TTheme T{*this, Dpi};
+  gr.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
+  const bool HotClose = ButtonType == sbClose && Hovered;
+  Brush.SetColor(HotClose ? (TARGB(MouseDown ? 220 : 255) << 24) | 0xC42B1Cu : T.Ladder(Hovered, MouseDown));
+  gr.FillRectangle(Brush, MakeRectF(R));
+  if (DrawOnGlass && !HotClose) return;
+  const TARGB C = HotClose ? 0xFFFFFFFFu : T.text(Active || Hovered || MouseDown ? 255 : 128);
+  DrawSymbol2(Dpi, gr, R, Caption, C, 10);
+}

@@ -186,6 +186,7 @@ void TfrmMain::KeepDefaultIconAlone() {
 void TfrmMain::WMSettingChange() {
   ReloadThemes();
   FTaskbarIsDark = !FWindowsThemeManager->SystemUsesLightTheme();
+  if (SettingsWindow.SettingChange) SettingsWindow.SettingChange();
   tmrDpi->SetEnabled(true);
 }
 

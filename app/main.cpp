@@ -1,6 +1,7 @@
 // Glowdock: battery and lock-key indicators in the tray.
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "app/SettingsHooks.h"
 #include "forms/TrayIcon.h"
 #include "platform/Backend.h"
 #include "platform/FontSetup.h"
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
   InitializeSettingsStore();
   {
     TfrmMain form;
+    ConnectSettingsWindow(form);
     // A logout or kill request ends the program the way "Exit" does, so settings are saved.
     MainLoop::SetTerminateHandler([&form] { form.actExitExecute(); });
     MainLoop::Run();

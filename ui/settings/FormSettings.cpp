@@ -114,6 +114,9 @@ void TfrmSettings::FormCreate() {
   KxScrollBox1->SetBounds(lblTitle->Left(), KxScrollBox1->Top(), Width() - lblTitle->Left(),
                           Height() - KxScrollBox1->Top());
   KxScrollBox1->SetAnchors(akLeft | akTop | akRight | akBottom);
+  // No backdrop material shows through on this desktop: the box paints the window's
+  // colour beside and below the page rather than leaving it transparent.
+  if (KxScrollBox1->ScrollBox()) KxScrollBox1->ScrollBox()->SetDrawOnGlass(false);
 
   FGeneral->InitUI();
   FBattery->InitUI();

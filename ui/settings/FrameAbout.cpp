@@ -21,7 +21,7 @@ TfrmAbout::TfrmAbout() : TSettingsFrame("pnlAbout", 457, 305) {
   imgLogo->SetImageSource("res:LOGO,PNGDATA");
   lblName = Text(p, "lblName", "Glowdock", 38, 26, 153, 24);
   lblVersion = Text(p, "lblVersion", std::string("Version ") + BuildInfo::Version, 0, 58, 153, 24);
-  Text(p, "lblNotice", "Copyright (c) 2025 The Glowdock authors. Released under the MIT License.", 0, 88, 440, 24);
+  Text(p, "lblNotice", "Copyright (c) 2025 The Glowdock authors. MIT License.", 0, 88, 440, 24);
   urlLicense = Link(Add<TKxHyperlinkButton>(p, "urlLicense", 0, 118, 158, 38), "Software License Terms",
                     BuildInfo::LicenseUrl);
   urlPrivacy = Link(Add<TKxHyperlinkButton>(p, "urlPrivacy", 192, 118, 118, 38), "Privacy Statement",

@@ -186,7 +186,6 @@ void TfrmMain::KeepDefaultIconAlone() {
 void TfrmMain::WMSettingChange() {
   ReloadThemes();
   FTaskbarIsDark = !FWindowsThemeManager->SystemUsesLightTheme();
-  if (SettingsWindow.SettingChange) SettingsWindow.SettingChange();
   tmrDpi->SetEnabled(true);
 }
 

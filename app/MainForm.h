@@ -44,8 +44,6 @@ struct TSettingsWindowHooks {
   // Closes and frees the open window before returning, storing its placement; the main
   // loop may not turn again.
   std::function<void()> Close;
-  // The desktop's appearance changed (an automatic window theme follows it).
-  std::function<void()> SettingChange;
 };
 
 class TfrmMain : public TObject {

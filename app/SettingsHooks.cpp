@@ -1,7 +1,6 @@
 #include "app/SettingsHooks.h"
 
 #include "app/MainForm.h"
-#include "monitors/WindowsThemeManager.h"
 #include "themes/Theme.h"
 #include "ui/settings/FormSettings.h"
 
@@ -11,11 +10,7 @@ void ConnectSettingsWindow(TfrmMain& Form) {
   controller.CheckBatteryLevel = [&Form] { Form.CheckBatteryLevel(); };
   controller.ToggleThemeHasNum = [&Form] { return Form.ToggleTheme().HasNum(); };
   controller.ToggleThemeHasScroll = [&Form] { return Form.ToggleTheme().HasScroll(); };
-  controller.AppsUseLightTheme = [] { return TWindowsThemeManager().AppsUseLightTheme(); };
   TfrmMain::SettingsWindow.Show = [] { ShowSettingsWindow(controller); };
   TfrmMain::SettingsWindow.Exists = [] { return frmSettings != nullptr; };
   TfrmMain::SettingsWindow.Close = [] { CloseSettingsWindow(); };
-  TfrmMain::SettingsWindow.SettingChange = [] {
-    if (frmSettings) frmSettings->SettingChange();
-  };
 }

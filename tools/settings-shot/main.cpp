@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
   TSettingsController controller;
   controller.ToggleThemeHasNum = [] { return true; };
   controller.ToggleThemeHasScroll = [] { return true; };
-  controller.AppsUseLightTheme = [] { return true; };
   const char* pages[] = {"general", "battery", "togglekeys", "about"};
   std::vector<double> open, firstPaint, change;
   for (int dpi : {96, 144}) {

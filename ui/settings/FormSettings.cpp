@@ -7,7 +7,9 @@
 #include "platform/Screen.h"
 #include "settings/FormSetting.h"
 #include "settings/GlobalSetting.h"
+#include "toolkit/KxFormStyleBackdrop.h"
 #include "toolkit/KxItemImage.h"
+#include "toolkit/KxTitlebar.h"
 #include "toolkit/PainterBase.h"
 
 TfrmSettings* frmSettings = nullptr;
@@ -48,13 +50,24 @@ TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(
     if (frmSettings == this) frmSettings = nullptr;
   };
 
-  // The title band: the window's own title bar goes here.
-  KxTitlebar1 = AddTo<TKxPanel>(this, "KxTitlebar1", 0, 0, 614, 48);
+  // The window style: its own frame, light or dark, the DPI in every control. Everything
+  // below is laid out at 96 DPI; FormShow scales it to the monitor.
+  FBackdrop = std::make_unique<TKxFormStyleBackdrop>(this);
+  FBackdrop->SetBackdropType(TKxBackdropType::Mica);
+  FBackdrop->SetSystemAccentColor(true);
+  FBackdrop->DpiChanged(96);
+  SetBounds(0, 0, 614, 286);
+
+  KxTitlebar1 = AddTo<TKxTitlebar>(this, "KxTitlebar1", 0, 0, 614, 48);
   KxTitlebar1->SetAlign(TAlign::alTop);
-  AddTo<TKxImage>(KxTitlebar1, "imgTitleIcon", 16, 16, 16, 16);
-  auto* caption = AddTo<TKxTextBlock>(KxTitlebar1, "lblCaption", 44, 0, 200, 48);
-  caption->SetCaption("Glowdock");
-  caption->SetTextStyle(tsCaption);
+  KxTitlebar1->SetShowMinimize(true);
+  KxTitlebar1->SetShowMaximize(true);
+  KxTitlebar1->SetShowClose(true);
+  KxTitlebar1->SetShowBack(false);
+  KxTitlebar1->SetShowCaption(true);
+  KxTitlebar1->SetCaption("Glowdock");
+  KxTitlebar1->SetShowIcon(true);
+  KxTitlebar1->SetActive(true);
   KxPanel1 = AddTo<TKxPanel>(this, "KxPanel1", 0, 48, 11, 238);
   KxPanel1->SetAlign(TAlign::alLeft);
   KxListView1 = AddTo<TKxListView>(this, "KxListView1", 8, 48, 230, 238);
@@ -77,7 +90,8 @@ TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(
                                                                   FAbout.get()})
     KxScrollBox1->AddPanel(f->Page());
   FGeneral->OnAppThemeChanged = [this](int App) { SetTheme(TKxTheme(std::clamp(App, 0, 2))); };
-  FDark = CurrentPainter->DarkMode();
+  FBackdrop->SetTitlebar(KxTitlebar1);
+  FBackdrop->OnThemeChanged = [this](TObject*) { ThemeChanged(); };
   FormCreate();
 
   std::weak_ptr<bool> alive = FAliveToken;
@@ -90,6 +104,7 @@ TfrmSettings::~TfrmSettings() {
   Screen::RemoveChangeHandler(FScreenHandler);
   FFormSizeSetting.reset();
   if (frmSettings == this) frmSettings = nullptr;
+  FBackdrop.reset();
   // The pages go before the scroll box that shows them.
   FGeneral.reset();
   FToggleKeys.reset();
@@ -98,9 +113,8 @@ TfrmSettings::~TfrmSettings() {
 }
 
 void TfrmSettings::FormCreate() {
-  auto* icon = static_cast<TKxImage*>(KxTitlebar1->Controls()[0]);
-  icon->SetImageType(itBitmap);
-  icon->SetImageSource("res:LOGO,PNGDATA");
+  KxTitlebar1->SetImageType(itBitmap);
+  KxTitlebar1->SetImageSource("res:LOGO,PNGDATA");
 
   TKxPanel* pages[] = {FGeneral->Page(), FBattery->Page(), FToggleKeys->Page(), FAbout->Page()};
   KxListView1->BeginUpdate();
@@ -188,6 +202,9 @@ void TfrmSettings::Resize() {
 }
 
 void TfrmSettings::FormResize() {
+  // Scaling moves the caption buttons with their anchors as well: they are laid out again
+  // from the right edge.
+  KxTitlebar1->UpdateWindowState();
   const int dpi = FPixelsPerInch;
   const bool narrow = Width() < calc(dpi, 800);
   KxListView1->SetWidth(calc(dpi, narrow ? 52 : 230));
@@ -216,28 +233,28 @@ void TfrmSettings::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 }
 
 void TfrmSettings::MonitorMaybeChanged() {
+  // The backdrop scales the window itself when the desktop's DPI changes: the layout
+  // and the size limits follow it here.
+  if (const int applied = KxListView1->Dpi(); applied != FPixelsPerInch) {
+    FMinWidth = MulDiv(FMinWidth, applied, FPixelsPerInch);
+    FMinHeight = MulDiv(FMinHeight, applied, FPixelsPerInch);
+    FPixelsPerInch = applied;
+    FormResize();
+    KxScrollBox1->RefreshScrollBar();
+  }
   const int dpi = Screen::MonitorFromRect(BoundsRect()).PixelsPerInch;
   if (dpi != FPixelsPerInch) RescaleForDpi(FPixelsPerInch, dpi);
 }
 
-void TfrmSettings::PushDpi(TWinControl* Control, int Dpi) {
-  for (TControl* c : Control->Controls()) {
-    if (auto* k = dynamic_cast<TKxControl*>(c)) k->SetDpi(Dpi);
-    if (auto* g = dynamic_cast<TKxGraphicControl*>(c)) g->SetDpi(Dpi);
-    if (auto* w = dynamic_cast<TWinControl*>(c)) PushDpi(w, Dpi);
-  }
-}
-
 void TfrmSettings::RescaleForDpi(int Old, int New) {
   if (Old == New || New == FPixelsPerInch || Old <= 0 || New <= 0) return;
-  // Every control learns the new DPI first (what the window's backdrop does).
-  PushDpi(this, New);
   if (KxScrollBox1->ScrollBox()) KxScrollBox1->ScrollBox()->SetVertPosition(0);
   const int w = Width(), h = Height();
   const int minW = FMinWidth, minH = FMinHeight;
   FMinWidth = FMinHeight = 0;
-  ChangeScale(New, Old);
+  // The backdrop scales the form and every control and gives each the new DPI.
   FPixelsPerInch = New;
+  FBackdrop->DpiChanged(New);
   SetBounds(Left(), Top(), MulDiv(w, New, Old), MulDiv(h, New, Old));
   FMinWidth = MulDiv(minW, New, Old);
   FMinHeight = MulDiv(minH, New, Old);
@@ -248,20 +265,12 @@ void TfrmSettings::RescaleForDpi(int Old, int New) {
   InvalidateRect(ClientRect());
 }
 
-void TfrmSettings::SetTheme(TKxTheme Value) {
-  FTheme = Value;
-  bool dark = Value == thDark;
-  if (Value == thAuto) dark = FController.AppsUseLightTheme && !FController.AppsUseLightTheme();
-  CurrentPainter->SetDarkMode(dark);
-  SetColor(dark ? CurrentPainter->FBGDarkCol : CurrentPainter->FBGLightCol);
-  InvalidateRect(ClientRect());
-  if (dark != FDark) {
-    FDark = dark;
-    ThemeChanged();
-  }
-}
+void TfrmSettings::SetTheme(TKxTheme Value) { FBackdrop->SetTheme(Value); }
 
-void TfrmSettings::SettingChange() { SetTheme(FTheme); }
+TKxTheme TfrmSettings::Theme() const { return FBackdrop->Theme(); }
+
+bool TfrmSettings::IsDark() const { return FBackdrop->IsDark(); }
+
 
 void TfrmSettings::ThemeChanged() {
   if (FBattery) FBattery->ThemeChanged();

@@ -15,6 +15,8 @@
 #include "ui/settings/SettingsController.h"
 
 class TFormSetting;
+class TKxFormStyleBackdrop;
+class TKxTitlebar;
 
 class TfrmSettings : public TCustomForm {
 public:
@@ -35,10 +37,8 @@ public:
   int PageWidth() const;
   // The window's light or dark theme: thAuto follows the desktop's application theme.
   void SetTheme(TKxTheme Value);
-  TKxTheme Theme() const { return FTheme; }
-  bool IsDark() const { return FDark; }
-  // The desktop's appearance changed: an automatic theme follows it.
-  void SettingChange();
+  TKxTheme Theme() const;
+  bool IsDark() const;
   int MinWidth() const { return FMinWidth; }
   int MinHeight() const { return FMinHeight; }
 
@@ -47,7 +47,7 @@ public:
   // Keeps the size within the limits.
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
 
-  TKxPanel* KxTitlebar1 = nullptr;
+  TKxTitlebar* KxTitlebar1 = nullptr;
   TKxPanel* KxPanel1 = nullptr;
   TKxListView* KxListView1 = nullptr;
   TKxTextBlock* lblTitle = nullptr;
@@ -56,6 +56,7 @@ public:
   TfrmBattery* Battery() const { return FBattery.get(); }
   TfrmToggleKeys* ToggleKeys() const { return FToggleKeys.get(); }
   TfrmAbout* About() const { return FAbout.get(); }
+  TKxFormStyleBackdrop* KxFormStyleBackdrop1() const { return FBackdrop.get(); }
 
 protected:
   void Resize() override;
@@ -68,9 +69,9 @@ private:
   void ThemeChanged();
   void HideAllPages();
   void ApplySettings();
-  void PushDpi(TWinControl* Control, int Dpi);
   void MonitorMaybeChanged();
 
+  std::unique_ptr<TKxFormStyleBackdrop> FBackdrop;
   std::unique_ptr<TFormSetting> FFormSizeSetting;
   std::unique_ptr<TfrmGeneral> FGeneral;
   std::unique_ptr<TfrmBattery> FBattery;
@@ -80,8 +81,6 @@ private:
   const TSettingsController& FController;
   int FPixelsPerInch = 96;
   int FMinWidth = 0, FMinHeight = 0;
-  TKxTheme FTheme = thAuto;
-  bool FDark = false;
   bool FShown = false;
   int FScreenHandler = -1;
   std::shared_ptr<bool> FAliveToken = std::make_shared<bool>(true);

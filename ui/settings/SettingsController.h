@@ -10,6 +10,4 @@ struct TSettingsController {
   // Whether the loaded lock-key theme has its own Num Lock and Scroll Lock pictures.
   std::function<bool()> ToggleThemeHasNum;
   std::function<bool()> ToggleThemeHasScroll;
-  // Whether the desktop's applications use the light theme (the automatic window theme).
-  std::function<bool()> AppsUseLightTheme;
 };

@@ -18,6 +18,8 @@
 #include "ui/settings/ThemePicker.h"
 #include "toolkit/KxItemBase.h"
 #include "toolkit/KxItemColor.h"
+#include "toolkit/KxSystemButton.h"
+#include "toolkit/KxTitlebar.h"
 #include "toolkit/PainterBase.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +76,6 @@ protected:
     FController.CheckBatteryLevel = [this] { FCalls += "check;"; };
     FController.ToggleThemeHasNum = [this] { return FHasNum; };
     FController.ToggleThemeHasScroll = [this] { return FHasScroll; };
-    FController.AppsUseLightTheme = [] { return true; };
   }
   void TearDown() override {
     CloseSettingsWindow();
@@ -112,6 +113,12 @@ TEST_F(SettingsWindowTest, OpensAtItsDesignSizeScaledForTheMonitorAndKeepsItsMin
     EXPECT_EQ(f.Width(), c.W);
     EXPECT_EQ(f.Height(), c.H);
     EXPECT_EQ(f.KxListView1->RowPitch(), calc(c.Dpi, 40));
+    // Controls on the pages are scaled with the window, and drawn for its DPI.
+    TKxToggleSwitch& sw = *f.Battery()->cbBattery;
+    EXPECT_EQ(sw.Width(), calc(c.Dpi, 86));
+    EXPECT_EQ(sw.Dpi(), c.Dpi);
+    EXPECT_EQ(f.KxTitlebar1->Height(), calc(c.Dpi, 48));
+    EXPECT_EQ(f.KxTitlebar1->btnClose->Left() + f.KxTitlebar1->btnClose->Width(), f.Width());
     f.SetBounds(f.Left(), f.Top(), 100, 100);
     EXPECT_EQ(f.Width(), c.MinW);
     EXPECT_EQ(f.Height(), c.MinH);

@@ -45,11 +45,12 @@ void AssignIcon(TTrayIcon& Tray, TMemoryStream& Stream, TTrayRenderer Render) {
 
 TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) {
   frmMain = this;
-  FTrayIcon1 = std::make_unique<TTrayIcon>("battery");
-  FTrayCaps = std::make_unique<TTrayIcon>("caps");
-  FTrayNum = std::make_unique<TTrayIcon>("num");
-  FTrayScroll = std::make_unique<TTrayIcon>("scroll");
-  FTrayDefault = std::make_unique<TTrayIcon>("default");
+  // In the panel: Caps, Num, Scroll, then the battery.
+  FTrayIcon1 = std::make_unique<TTrayIcon>("battery", 3);
+  FTrayCaps = std::make_unique<TTrayIcon>("caps", 0);
+  FTrayNum = std::make_unique<TTrayIcon>("num", 1);
+  FTrayScroll = std::make_unique<TTrayIcon>("scroll", 2);
+  FTrayDefault = std::make_unique<TTrayIcon>("default", 4);
   FTrayIcon1->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { TrayIcon1MouseUp(b); };
   FTrayCaps->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 0); };
   FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };
@@ -308,9 +309,7 @@ std::vector<TTrayMenuEntry> TfrmMain::TrayMenu(bool Full) {
 void TfrmMain::ShowTrayMenu(bool Full) {
   const TPoint at = Screen::CursorPos();
   const int dpi = Screen::MonitorFromPoint(at).PixelsPerInch;
-  // KxMenuFlyout1 (toolkit/KxMenuFlyout.h, FlyoutDirection fdUp) is shown through this
-  // hook: clear its items, AddItem(action, itFont, SymbolFontSource(glyph, 16)) or
-  // AddSeparator per entry, then Popup(nullptr, dpi, at).
+  // KxMenuFlyout1 (app/TrayFlyout.cpp) opens through this hook.
   if (OnTrayMenu) {
     OnTrayMenu(TrayMenu(Full), at, dpi);
     return;

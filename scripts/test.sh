@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs every test (unit, end-to-end, short fuzzing).
+# Installs what the tests need, builds, and runs every test (unit, end-to-end, short fuzzing),
+# then the unit and end-to-end tests again under AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test
@@ -8,3 +9,4 @@ ctest --test-dir build --output-on-failure -j2 --timeout 600
 if [[ -x scripts/fuzz.sh ]]; then
   scripts/fuzz.sh 60
 fi
+scripts/sanitize.sh

@@ -188,7 +188,7 @@ int TCustomForm::ShowModal() {
   FModalResult = mrNone;
   Show();
   BringToFront();
-  while (FModalResult == mrNone && Visible()) {
+  while (FModalResult == mrNone && Visible() && !MainLoop::QuitRequested()) {
     MainLoop::Iterate(true);
     if (auto p = alive.lock(); !p || !*p) {  // freed while modal
       gModalForm = outer;

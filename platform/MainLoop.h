@@ -8,6 +8,8 @@ namespace MainLoop {
 // Runs the loop until Quit. Returns at once if Quit was called before.
 void Run();
 void Quit();
+// True between Quit and the end of Run: modal loops end early so the program can.
+bool QuitRequested();
 bool IsRunning();
 
 // Queues Work to run on the loop's thread after the current event (a posted message).

@@ -19,6 +19,7 @@ GMainLoop* gLoop = nullptr;
 bool gQuitRequested = false;
 std::function<void()> gTerminate;
 bool gSignalsInstalled = false;
+bool gQuitting = false;  // Quit was called while the loop ran
 
 gboolean OnSignal(gpointer) {
   GuardedCall("Terminate handler", [] {
@@ -96,14 +97,19 @@ void Run() {
   g_main_loop_unref(gLoop);
   gLoop = nullptr;
   gQuitRequested = false;
+  gQuitting = false;
 }
 
 void Quit() {
-  if (gLoop)
+  if (gLoop) {
     g_main_loop_quit(gLoop);
-  else
+    gQuitting = true;
+  } else {
     gQuitRequested = true;
+  }
 }
+
+bool QuitRequested() { return gQuitting; }
 
 bool IsRunning() { return gLoop != nullptr; }
 

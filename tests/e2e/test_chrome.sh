@@ -58,9 +58,10 @@ run() {
   "$GALLERY" --chrome >"$LOG" 2>"$SESSION_DIR/chrome.err" &
   SESSION_PIDS+=($!)
   session_wait_for 10 grep -q '^ready$' "$LOG" || fail "the chrome form did not start: $(cat "$SESSION_DIR/chrome.err")"
-  WID=$(xdotool search --sync --onlyvisible --name '^Glowdock chrome$' | head -n1)
+  WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glowdock chrome$' | head -n1) || true
+  [[ -n $WID ]] || fail "the chrome form's window did not show"
   sleep 0.5
-  [[ $MODE == openbox ]] && xdotool windowactivate --sync "$WID" 2>/dev/null || true
+  [[ $MODE == openbox ]] && timeout 10 xdotool windowactivate --sync "$WID" 2>/dev/null || true
 
   # No system caption: the window manager draws no frame around the client area.
   if [[ $MODE == openbox ]]; then

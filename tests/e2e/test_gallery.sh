@@ -23,8 +23,9 @@ GPID=$!
 for _ in $(seq 100); do grep -q '^ready$' "$LOG" && break; sleep 0.1; done
 grep -q '^ready$' "$LOG" || { echo "gallery did not start" >&2; cat "$SESSION_DIR/gallery.err" >&2; exit 1; }
 
-WID=$(xdotool search --sync --onlyvisible --name '^Glowdock gallery$' | head -n1)
-xdotool windowactivate --sync "$WID" 2>/dev/null || true
+WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glowdock gallery$' | head -n1) || true
+[[ -n $WID ]] || { echo "the gallery window did not show" >&2; exit 1; }
+timeout 10 xdotool windowactivate --sync "$WID" 2>/dev/null || true
 # The client area's top-left on the screen (the window manager's frame lies around it).
 WX=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
 WY=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')

@@ -20,10 +20,11 @@ GPID=$!
 for _ in $(seq 100); do grep -q '^ready$' "$LOG" && break; sleep 0.1; done
 grep -q '^ready$' "$LOG" || { echo "gallery did not start" >&2; cat "$SESSION_DIR/gallery.err" >&2; exit 1; }
 
-WID=$(xdotool search --sync --onlyvisible --name '^Glowdock gallery: views$' | head -n1)
+WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glowdock gallery: views$' | head -n1) || true
+[[ -n $WID ]] || { echo "the views window did not show" >&2; exit 1; }
 # Out of the main window's way, fully on the screen.
-xdotool windowmove --sync "$WID" 0 0 2>/dev/null || true
-xdotool windowactivate --sync "$WID" 2>/dev/null || true
+timeout 10 xdotool windowmove --sync "$WID" 0 0 2>/dev/null || true
+timeout 10 xdotool windowactivate --sync "$WID" 2>/dev/null || true
 sleep 0.3
 WX=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/ {print $4}')
 WY=$(xwininfo -id "$WID" | awk '/Absolute upper-left Y/ {print $4}')

@@ -290,6 +290,20 @@ TEST_F(FormTest, CursorFollowsTheControlUnderThePointer) {
   EXPECT_EQ(Cursor, crDefault);
 }
 
+// A termination request while a dialog is modal ends the dialog too, or the program
+// would outlive the request.
+TEST_F(FormTest, QuittingTheLoopEndsAModalDialog) {
+  TCustomForm dialog;
+  int Result = -1;
+  MainLoop::Post([&] {
+    MainLoop::Post([] { MainLoop::Quit(); });
+    Result = dialog.ShowModal();
+  });
+  MainLoop::Run();
+  EXPECT_EQ(Result, mrCancel);
+  EXPECT_FALSE(MainLoop::QuitRequested());
+}
+
 TEST_F(FormTest, ShowModalRunsUntilAResultAndBlocksOtherForms) {
   auto* a = Probe(Form.get(), "a", Bounds(0, 0, 50, 50));
   Form->Show();

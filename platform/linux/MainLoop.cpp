@@ -4,6 +4,8 @@
 #include <glib-unix.h>
 #include <glib.h>
 
+#include <memory>
+
 #include "platform/Guard.h"
 
 namespace {
@@ -39,9 +41,10 @@ void Run() {
     gQuitRequested = false;
     return;
   }
-  gLoop = g_main_loop_new(nullptr, FALSE);
+  const std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop(g_main_loop_new(nullptr, FALSE),
+                                                                     &g_main_loop_unref);
+  gLoop = loop.get();
   g_main_loop_run(gLoop);
-  g_main_loop_unref(gLoop);
   gLoop = nullptr;
   gQuitRequested = false;
 }

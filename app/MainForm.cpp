@@ -45,11 +45,12 @@ void AssignIcon(TTrayIcon& Tray, TMemoryStream& Stream, TTrayRenderer Render) {
 
 TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) {
   frmMain = this;
-  FTrayIcon1 = std::make_unique<TTrayIcon>("battery");
-  FTrayCaps = std::make_unique<TTrayIcon>("caps");
-  FTrayNum = std::make_unique<TTrayIcon>("num");
-  FTrayScroll = std::make_unique<TTrayIcon>("scroll");
-  FTrayDefault = std::make_unique<TTrayIcon>("default");
+  // In the panel: Caps, Num, Scroll, then the battery.
+  FTrayIcon1 = std::make_unique<TTrayIcon>("battery", 3);
+  FTrayCaps = std::make_unique<TTrayIcon>("caps", 0);
+  FTrayNum = std::make_unique<TTrayIcon>("num", 1);
+  FTrayScroll = std::make_unique<TTrayIcon>("scroll", 2);
+  FTrayDefault = std::make_unique<TTrayIcon>("default", 4);
   FTrayIcon1->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { TrayIcon1MouseUp(b); };
   FTrayCaps->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 0); };
   FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };

@@ -1,16 +1,21 @@
-// A command object (the VCL action): caption, shortcut text, visibility and Execute.
+// A command object (the VCL action): caption, shortcut, visibility and Execute.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Classes.h"
+
+// Low byte: the virtual-key code; 0x2000 Shift, 0x4000 Ctrl, 0x8000 Alt. 0 is none.
+using TShortCut = std::uint16_t;
+constexpr TShortCut scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000;
 
 class TAction : public TObject {
 public:
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value) { FCaption = Value; }
-  const std::string& ShortCut() const { return FShortCut; }
-  void SetShortCut(const std::string& Value) { FShortCut = Value; }
+  TShortCut ShortCut() const { return FShortCut; }
+  void SetShortCut(TShortCut Value) { FShortCut = Value; }
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value) { FVisible = Value; }
   // A disabled action shows greyed and does not execute from a menu.
@@ -27,7 +32,7 @@ public:
 
 private:
   std::string FCaption;
-  std::string FShortCut;
+  TShortCut FShortCut = 0;
   bool FVisible = true;
   bool FEnabled = true;
 };

@@ -7,6 +7,7 @@
 #include "platform/Backend.h"
 #include "platform/Canvas.h"
 #include "platform/MainLoop.h"
+#include "platform/Screen.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -101,8 +102,13 @@ void TCustomForm::EnsureWindow() {
   if (!FWindow) return;
   FWindow->SetCaption(FCaption);
   FWindow->SetStayOnTop(FFormStyle == TFormStyle::fsStayOnTop);
-  FWindow->SetDecorated(FBorderStyle != TBorderStyle::bsNone);
+  FWindow->SetDecorated(FBorderStyle != TBorderStyle::bsNone && !FCustomFrame);
+  if (FPopupParent) {
+    FPopupParent->EnsureWindow();
+    FWindow->SetTransientFor(FPopupParent->Window());
+  }
   FWindow->SetBounds(Bounds(Left(), Top(), Width(), Height()));
+  if (FHook) FHook->WindowCreated();
 }
 
 void TCustomForm::SetVisible(bool Value) {
@@ -222,7 +228,59 @@ void TCustomForm::SetFormStyle(TFormStyle Value) {
 
 void TCustomForm::SetBorderStyle(TBorderStyle Value) {
   FBorderStyle = Value;
-  if (FWindow) FWindow->SetDecorated(Value != TBorderStyle::bsNone);
+  if (FWindow) FWindow->SetDecorated(Value != TBorderStyle::bsNone && !FCustomFrame);
+}
+
+void TCustomForm::SetCustomFrame(bool Value) {
+  FCustomFrame = Value;
+  if (FWindow) FWindow->SetDecorated(FBorderStyle != TBorderStyle::bsNone && !Value);
+}
+
+void TCustomForm::SetPopupParent(TCustomForm* Value) {
+  FPopupParent = Value;
+  if (FWindow && Value) {
+    Value->EnsureWindow();
+    FWindow->SetTransientFor(Value->Window());
+  }
+}
+
+void TCustomForm::SysCommand(unsigned Command) {
+  const auto edge = [](unsigned C) {
+    // The pointer-size commands carry the side in their low bits (1 left .. 8 bottom right).
+    static const int kEdges[] = {-1, 7, 3, 1, 0, 2, 5, 6, 4};
+    return kEdges[C & 0xF];
+  };
+  switch (Command & 0xFFF0) {
+    case scSize:
+      if ((Command & 0xF) >= 1 && (Command & 0xF) <= 8) {
+        ReleaseCapture();
+        if (FWindow) FWindow->BeginMoveResize(Screen::CursorPos(), edge(Command));
+      } else if (FWindow) {
+        FWindow->BeginMoveResize(Screen::CursorPos(), 9);
+      }
+      break;
+    case scMove:
+      ReleaseCapture();
+      if (FWindow) FWindow->BeginMoveResize(Screen::CursorPos(), Command == scMove ? 10 : 8);
+      break;
+    case scMinimize: SetWindowState(TWindowState::wsMinimized); break;
+    case scMaximize: SetWindowState(TWindowState::wsMaximized); break;
+    case scRestore: SetWindowState(TWindowState::wsNormal); break;
+    case scClose: Close(); break;
+    default: break;
+  }
+}
+
+void TCustomForm::PostSysCommand(unsigned Command) {
+  std::weak_ptr<TCustomForm*> alive = FAlive;
+  MainLoop::Post([alive, Command] {
+    if (auto p = alive.lock(); p && *p) (*p)->SysCommand(Command);
+  });
+}
+
+void TCustomForm::ReleaseCapture() {
+  FCaptureControl = nullptr;
+  FButtons = 0;
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {
@@ -395,8 +453,10 @@ void TCustomForm::UpdateEntered(TPoint P, bool InsideForm) {
 }
 
 void TCustomForm::UpdateCursor() {
-  TCursor cur = crDefault;
-  for (TControl* c = FCaptureControl ? FCaptureControl : FEnteredControl; c; c = c->Parent())
+  // A frame edge under the pointer wins over the controls' cursors.
+  TCursor cur = FFrameCursor;
+  TControl* from = FCaptureControl ? FCaptureControl : FEnteredControl;
+  for (TControl* c = cur != crDefault ? nullptr : from; c; c = c->Parent())
     if (c->Cursor() != crDefault) {
       cur = c->Cursor();
       break;
@@ -410,6 +470,13 @@ void TCustomForm::DispatchMouseDown(TMouseButton Button, TShiftState Shift, TPoi
   if (!AcceptsInput()) return;
   CancelHint();
   FMousePos = P;
+  if (FHook && Button == TMouseButton::mbLeft && !FButtons && !FCaptureControl) {
+    const int ht = FHook->HitTest(P);
+    if (ht >= htLeft && ht <= htBottomRight) {
+      SysCommand(scSize + static_cast<unsigned>(ht - htLeft + 1));
+      return;
+    }
+  }
   TControl* target = FCaptureControl ? FCaptureControl : ControlAt(P);
   if (!target) target = this;
   FButtons |= ButtonBit(Button);
@@ -452,7 +519,14 @@ void TCustomForm::DispatchMouseMove(TShiftState Shift, TPoint P) {
   FMousePos = P;
   FMouseInside = ClientRect().Contains(P);
   if (moved && FHintShown) CancelHint();
+  if (FHook && !FButtons) {
+    static const TCursor kCursors[] = {crSizeWE, crSizeWE, crSizeNS, crSizeNWSE, crSizeNESW,
+                                       crSizeNS, crSizeNESW, crSizeNWSE};
+    const int ht = FMouseInside ? FHook->HitTest(P) : htClient;
+    FFrameCursor = ht >= htLeft && ht <= htBottomRight ? kCursors[ht - htLeft] : crDefault;
+  }
   UpdateEntered(P, FMouseInside);
+  UpdateCursor();
   TControl* target = FCaptureControl ? FCaptureControl : ControlAt(P);
   if (!target) return;
   const TPoint l = target->FormToClient(P);
@@ -501,6 +575,11 @@ void TCustomForm::DispatchKeyDown(std::uint16_t Key, TShiftState Shift) {
     return;
   }
   TWinControl* target = FActiveControl && FActiveControl->EnabledInTree() ? FActiveControl : this;
+  if (FKeyPreview && target != this) {
+    const std::weak_ptr<TCustomForm*> alive = FAlive;
+    KeyDown(Key, Shift);
+    if (alive.expired() || !Key || FActiveControl != target) return;
+  }
   target->KeyDown(Key, Shift);
 }
 
@@ -513,6 +592,11 @@ void TCustomForm::DispatchKeyPress(char32_t Key) {
   if (!AcceptsInput()) return;
   if (Key == U'\t') return;
   TWinControl* target = FActiveControl && FActiveControl->EnabledInTree() ? FActiveControl : this;
+  if (FKeyPreview && target != this) {
+    const std::weak_ptr<TCustomForm*> alive = FAlive;
+    KeyPress(Key);
+    if (alive.expired() || !Key || FActiveControl != target) return;
+  }
   target->KeyPress(Key);
 }
 
@@ -520,6 +604,7 @@ void TCustomForm::DispatchActivate(bool Value) {
   if (Value == FActive) return;
   FActive = Value;
   if (!Value) CancelHint();
+  if (FHook) FHook->ActiveChanged(Value);
   if (Value && OnActivate) OnActivate(this);
   if (!Value && OnDeactivate) OnDeactivate(this);
 }
@@ -534,6 +619,7 @@ void TCustomForm::DispatchWindowState(TWindowState State) {
   if (State == FWindowState) return;
   if (FWindowState == TWindowState::wsNormal) FRestoredBounds = BoundsRect();
   FWindowState = State;
+  if (FHook) FHook->WindowStateChanged();
   // A size change follows; controls that depend on the state read it then.
 }
 

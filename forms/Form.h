@@ -30,6 +30,26 @@ constexpr int mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7;
 using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
+// Frame parts under the pointer (Win32 numbering).
+constexpr int htClient = 1, htCaption = 2, htMaxButton = 9, htLeft = 10, htRight = 11, htTop = 12,
+              htTopLeft = 13, htTopRight = 14, htBottom = 15, htBottomLeft = 16, htBottomRight = 17;
+// System commands of the window menu and the caption (Win32 numbering).
+constexpr unsigned scSize = 0xF000, scMove = 0xF010, scDragMove = 0xF012, scMinimize = 0xF020,
+                   scMaximize = 0xF030, scClose = 0xF060, scRestore = 0xF120;
+
+// Sees a form's window events before the form does (the window-procedure hook of the
+// design): the frame part under the pointer and the activation changes.
+class TFormHook {
+public:
+  virtual ~TFormHook() = default;
+  // htClient, or the edge (htLeft .. htBottomRight) a press there resizes the form from.
+  virtual int HitTest(TPoint /*FormPos*/) { return htClient; }
+  virtual void ActiveChanged(bool /*Active*/) {}
+  virtual void WindowStateChanged() {}
+  // The form's window was just made (attributes set before it existed apply now).
+  virtual void WindowCreated() {}
+};
+
 using TFormWindowFactory = std::function<std::unique_ptr<TFormWindow>(class TCustomForm& Form)>;
 // Replaces the factory of new windows (tests); nullptr restores the system backend's, which
 // makes none without a display.
@@ -74,6 +94,26 @@ public:
   // Raises the window and asks for the keyboard focus.
   void BringToFront();
   TFormWindow* Window() const { return FWindow.get(); }
+  // The form draws its own caption and frame: the window stays undecorated whatever
+  // the border style says.
+  bool CustomFrame() const { return FCustomFrame; }
+  void SetCustomFrame(bool Value);
+  // The form this one belongs to (dialogs, popups); it stays above it.
+  TCustomForm* PopupParent() const { return FPopupParent; }
+  void SetPopupParent(TCustomForm* Value);
+  // The form's own key handlers (OnKeyDown, OnKeyPress) see keys before the focused
+  // control; a handler that zeroes the key keeps it from the control.
+  bool KeyPreview() const { return FKeyPreview; }
+  void SetKeyPreview(bool Value) { FKeyPreview = Value; }
+  // Not owned; null removes it.
+  void SetHook(TFormHook* Hook) { FHook = Hook; }
+  // Carries out a window command (scMove, scMaximize, ...; 0 does nothing).
+  void SysCommand(unsigned Command);
+  // The same after the current event, unless the form is gone by then.
+  void PostSysCommand(unsigned Command);
+  // Drops the pointer buttons and capture the form believes held (a drag the window
+  // manager took over never reports its release here).
+  void ReleaseCapture();
 
   // Focus: the windowed control that receives keys.
   TWinControl* ActiveControl() const { return FActiveControl; }
@@ -149,6 +189,11 @@ private:
 
   TFormKind FKind;
   std::unique_ptr<TFormWindow> FWindow;
+  TFormHook* FHook = nullptr;
+  bool FCustomFrame = false;
+  bool FKeyPreview = false;
+  TCustomForm* FPopupParent = nullptr;
+  TCursor FFrameCursor = crDefault;
   std::unique_ptr<TCanvas> FBuffer;
   std::string FCaption;
   TColor FColor = clBtnFace;

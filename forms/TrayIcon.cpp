@@ -48,7 +48,15 @@ public:
   void Remove(TTrayIcon* Icon) { std::erase(FIcons, Icon); }
   bool Alive(const TTrayIcon* Icon) const { return std::find(FIcons.begin(), FIcons.end(), Icon) != FIcons.end(); }
 
-  void Show(TTrayIcon& Icon) { Icon.FItem = MakeItem(Icon); }
+  // Icons shown in one go join together, so the host gets them in one ordered batch.
+  void Show(TTrayIcon&) {
+    if (FJoinPosted) return;
+    FJoinPosted = true;
+    MainLoop::Post([this] {
+      FJoinPosted = false;
+      Join();
+    });
+  }
   void Hide(TTrayIcon& Icon) { Icon.FItem.reset(); }
 
   void ForEachItem(const std::function<void(TTrayIcon&)>& Work) {
@@ -89,21 +97,41 @@ private:
     return PlatformBackend().CreateTrayItem(FItemsMode, Icon);
   }
 
-  // Every shown icon leaves its host and joins the current one, in the order it was shown.
+  // Every shown icon leaves its host and joins the current one.
   void Rebuild() {
-    std::vector<TTrayIcon*> shown;
-    for (TTrayIcon* icon : FIcons) {
-      icon->FItem.reset();
-      if (icon->FVisible) shown.push_back(icon);
-    }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const TTrayIcon* A, const TTrayIcon* B) { return A->FShownOrder < B->FShownOrder; });
+    for (TTrayIcon* icon : FIcons) icon->FItem.reset();
     FItemsMode = Mode();
-    for (TTrayIcon* icon : shown) Show(*icon);
+    Join();
+  }
+
+  // Gives the host every shown icon that has no item yet. The panels place each arrival
+  // first (xfce4-panel keeps that order in its list of known items, trayer packs from the
+  // end), so icons join from the highest position down, and shown icons of a lower
+  // position than a newcomer leave and join again after it.
+  void Join() {
+    std::vector<TTrayIcon*> joining;
+    int highest = 0;
+    for (TTrayIcon* icon : FIcons)
+      if (icon->FVisible && !icon->FItem) {
+        highest = joining.empty() ? icon->FPosition : std::max(highest, icon->FPosition);
+        joining.push_back(icon);
+      }
+    if (joining.empty()) return;
+    for (TTrayIcon* icon : FIcons)
+      if (icon->FItem && icon->FPosition < highest) {
+        icon->FItem.reset();
+        joining.push_back(icon);
+      }
+    std::sort(joining.begin(), joining.end(), [](const TTrayIcon* A, const TTrayIcon* B) {
+      if (A->FPosition != B->FPosition) return A->FPosition > B->FPosition;
+      return A->FShownOrder < B->FShownOrder;
+    });
+    for (TTrayIcon* icon : joining) icon->FItem = MakeItem(*icon);
   }
 
   bool FStarted = false;
   bool FSaidWaiting = false;
+  bool FJoinPosted = false;
   std::string FWatcher;  // unique name of the watcher's owner, empty when there is none
   TMode FItemsMode = TMode::thNone;
   std::vector<TTrayIcon*> FIcons;
@@ -114,7 +142,8 @@ std::uint64_t gShownCounter = 0;
 std::uint64_t gIconCounter = 0;
 }  // namespace
 
-TTrayIcon::TTrayIcon(std::string Name) : FName(std::move(Name)), FSerial(++gIconCounter) {
+TTrayIcon::TTrayIcon(std::string Name, int Position)
+    : FName(std::move(Name)), FPosition(Position), FSerial(++gIconCounter) {
   TTrayHost::Get().Add(this);
 }
 

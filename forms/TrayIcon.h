@@ -24,13 +24,15 @@ class TTrayHost;
 class TTrayIcon : public TObject, public ITrayItemOwner {
 public:
   // Name identifies the icon to the desktop (its item Id is "glowdock-" + Name); it must
-  // be unique in the process and stay the same between runs.
-  explicit TTrayIcon(std::string Name);
+  // be unique in the process and stay the same between runs. Position orders the icons in
+  // the panel, lower to the left.
+  explicit TTrayIcon(std::string Name, int Position = 0);
   ~TTrayIcon() override;
   TTrayIcon(const TTrayIcon&) = delete;
   TTrayIcon& operator=(const TTrayIcon&) = delete;
 
   const std::string& Name() const override { return FName; }
+  int Position() const { return FPosition; }
 
   // The picture: decoded images of one or more sizes (the host gets the size nearest to
   // what it needs), and optionally a renderer that draws the picture at any exact size.
@@ -56,8 +58,8 @@ public:
   void SetBalloonHint(const std::string& Value) { FBalloonHint = Value; }
   void ShowBalloonHint();
 
-  // Icons join the notification area in the order in which they become visible; a hidden
-  // icon leaves it.
+  // A shown icon joins the notification area when the main loop next runs, together with
+  // every icon shown meanwhile; a hidden icon leaves it at once.
   bool Visible() const { return FVisible; }
   void SetVisible(bool Value);
 
@@ -109,6 +111,7 @@ public:
 private:
   friend class TTrayHost;
   std::string FName;
+  int FPosition;
   std::uint64_t FSerial;  // tells icons apart that live at the same address in turn
   std::vector<TTrayPixmap> FImages;
   TTrayRenderer FRender;
@@ -116,6 +119,6 @@ private:
   std::string FHint;
   std::string FBalloonHint;
   bool FVisible = false;
-  std::uint64_t FShownOrder = 0;  // when it last became visible; hosts list icons by it
+  std::uint64_t FShownOrder = 0;  // when it last became visible: the order among equal positions
   std::unique_ptr<ITrayItem> FItem;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "forms/Form.h"
+#include "toolkit/KxMenuFlyout.h"
 
 std::uint32_t MillisecondsSinceMidnight() {
   using namespace std::chrono;
@@ -211,10 +212,7 @@ void TKxItemView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
     Select(item);
   } else if (Button == TMouseButton::mbRight) {
     const TPoint p = ClientToScreen({X, Y});
-    if (FMenuFlyout) {
-      // Hook: the flyout opens here, as Popup(ParentForm(), Dpi(), p), once the menu
-      // flyout offers a way to show it at a point.
-    }
+    if (FMenuFlyout) FMenuFlyout->Popup(ParentForm(), Dpi(), p);
     if (OnPopup) OnPopup(this, p.X, p.Y);
   }
 }

@@ -12,9 +12,11 @@
 #include <map>
 #include <vector>
 
+#include "platform/Screen.h"
 #include "platform/linux/Cursors.h"
 #include "platform/linux/FormKeyboard.h"
 #include "platform/linux/FormPointer.h"
+#include "platform/linux/X11WindowManager.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XcbReply.h"
 
@@ -87,6 +89,8 @@ public:
   }
 
   ~TX11FormWindow() override {
+    FDrag.reset();
+    FGrab.reset();
     Shared().Windows.erase(FWindow);
     xcb_free_gc(FConn, FGc);
     xcb_destroy_window(FConn, FWindow);
@@ -117,7 +121,10 @@ public:
         xcb_configure_window(FConn, FWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
       }
     } else {
+      FGrab.reset();
+      FDrag.reset();
       xcb_unmap_window(FConn, FWindow);
+      if (FForm.Kind() == TFormKind::fkPopup && FOwner) ReturnFocus();
       // Tell the window manager as well (ICCCM withdrawal of a managed window).
       if (FForm.Kind() != TFormKind::fkPopup) {
         xcb_unmap_notify_event_t ev{};
@@ -161,6 +168,7 @@ public:
   }
 
   void SetWindowState(TWindowState State) override {
+    if (State != TWindowState::wsMinimized && !X11WindowManager::Running(FConn)) return SelfMaximize(State);
     const xcb_atom_t v = XConnection::Atom("_NET_WM_STATE_MAXIMIZED_VERT");
     const xcb_atom_t h = XConnection::Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     if (State == TWindowState::wsMinimized) {
@@ -198,17 +206,27 @@ public:
 
   void Activate() override {
     SendToRoot(XConnection::Atom("_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0, 0, 0});
-    if (FForm.Kind() == TFormKind::fkPopup)
+    // Without a window manager nobody else hands out the keyboard.
+    if (FForm.Kind() == TFormKind::fkPopup || !X11WindowManager::Running(FConn))
       xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FWindow, XCB_CURRENT_TIME);
     XConnection::Flush();
   }
 
   void BeginMoveResize(TPoint ScreenPos, int Edge) override {
-    xcb_ungrab_pointer(FConn, XCB_CURRENT_TIME);
-    SendToRoot(XConnection::Atom("_NET_WM_MOVERESIZE"),
-               {static_cast<std::uint32_t>(ScreenPos.X), static_cast<std::uint32_t>(ScreenPos.Y),
-                static_cast<std::uint32_t>(Edge), 1, 1});
-    XConnection::Flush();
+    if (X11WindowManager::Running(FConn))
+      X11WindowManager::SendMoveResize(FConn, FWindow, ScreenPos, Edge);
+    else if (Edge >= 0 && Edge <= 8)
+      FDrag = std::make_unique<TX11SelfDrag>(FConn, FWindow, FRect, ScreenPos, Edge);
+  }
+
+  void SetTransientFor(TFormWindow* Owner) override {
+    FOwner = Owner ? static_cast<TX11FormWindow*>(Owner)->FWindow : XCB_NONE;
+    X11WindowManager::SetTransientFor(FConn, FWindow, FOwner);
+  }
+
+  void SetPopupGrab(bool Value) override {
+    FGrab.reset();
+    if (Value) FGrab = std::make_unique<TX11Grab>(FConn, FWindow, true);
   }
 
   // Events of this window.
@@ -244,15 +262,18 @@ public:
       }
       case XCB_BUTTON_PRESS:
       case XCB_BUTTON_RELEASE: {
-        if (FormPointer::XInputActive()) break;
         const auto& e = reinterpret_cast<const xcb_button_press_event_t&>(E);
+        // While this client grabs the pointer, the server reports core events only.
+        if (Grabbed(Type == XCB_BUTTON_PRESS, {e.event_x, e.event_y}, {e.root_x, e.root_y}, Type)) break;
+        if (FormPointer::XInputActive() && !FGrab) break;
         FPointer.Button(Type == XCB_BUTTON_PRESS, e.detail, ShiftOf(e.state) & ~(ssLeft | ssRight | ssMiddle),
                {e.event_x, e.event_y}, false);
         break;
       }
       case XCB_MOTION_NOTIFY: {
-        if (FormPointer::XInputActive()) break;
         const auto& e = reinterpret_cast<const xcb_motion_notify_event_t&>(E);
+        if (Grabbed(false, {e.event_x, e.event_y}, {e.root_x, e.root_y}, Type)) break;
+        if (FormPointer::XInputActive() && !FGrab) break;
         FForm.DispatchMouseMove(ShiftOf(e.state), {e.event_x, e.event_y});
         break;
       }
@@ -311,7 +332,61 @@ public:
 
   TFormPointer& Pointer() { return FPointer; }
 
+  // XInput pointer events. A drag follows the root position whichever kind of event
+  // reports it (absolute, so the same motion reported twice moves nothing twice); a popup
+  // grab takes core events.
+  void HandlePointer(std::uint16_t EventType, const xcb_input_button_press_event_t& E) {
+    if (FDrag) {
+      if (EventType != XCB_INPUT_BUTTON_PRESS)
+        Grabbed(false, {}, {static_cast<int>(E.root_x >> 16), static_cast<int>(E.root_y >> 16)},
+                EventType == XCB_INPUT_BUTTON_RELEASE ? XCB_BUTTON_RELEASE : XCB_MOTION_NOTIFY);
+      return;
+    }
+    if (FGrab) return;
+    FPointer.HandlePointer(EventType, E);
+  }
+
 private:
+  // Pointer events while a popup grab or a self drag holds the pointer; false when neither does
+  // or the event belongs to the popup's own area.
+  bool Grabbed(bool Press, TPoint P, TPoint Root, std::uint8_t Type) {
+    if (FDrag) {
+      const TRect r = FDrag->Motion(Root);
+      if (Type == XCB_BUTTON_RELEASE) FDrag.reset();
+      SetBounds(r);
+      FForm.DispatchConfigure(r);
+      return true;
+    }
+    if (!FGrab || !Press || Bounds(0, 0, FRect.Width(), FRect.Height()).Contains(P)) return false;
+    FForm.DispatchActivate(false);  // a press outside the popup
+    return true;
+  }
+
+  // Maximising and restoring where no window manager does it: the work area, and back.
+  void SelfMaximize(TWindowState State) {
+    if (State == TWindowState::wsMaximized) {
+      if (FMaximized) return;
+      FNormalRect = FRect;
+      FMaximized = true;
+      const TRect work = Screen::MonitorFromRect(FRect).WorkareaRect;
+      SetBounds(work);
+      FForm.DispatchWindowState(State);
+      FForm.DispatchConfigure(work);
+    } else if (FMaximized) {
+      FMaximized = false;
+      SetBounds(FNormalRect);
+      FForm.DispatchWindowState(State);
+      FForm.DispatchConfigure(FNormalRect);
+    }
+  }
+
+  // A closing popup hands the keyboard back to the window it belongs to.
+  void ReturnFocus() {
+    auto a = Reply(xcb_get_window_attributes_reply(FConn, xcb_get_window_attributes(FConn, FOwner), nullptr));
+    if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
+      xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FOwner, XCB_CURRENT_TIME);
+  }
+
   void WriteSizeHints() {
     // WM_NORMAL_HINTS: user position and size, so the window manager keeps them.
     std::uint32_t hints[18] = {};
@@ -381,6 +456,11 @@ private:
   bool FAbove = false;
   TFormPointer FPointer;
   std::vector<std::uint8_t> FScratch;
+  xcb_window_t FOwner = XCB_NONE;
+  std::unique_ptr<TX11Grab> FGrab;
+  std::unique_ptr<TX11SelfDrag> FDrag;
+  TRect FNormalRect;
+  bool FMaximized = false;
 };
 
 xcb_window_t EventWindow(const xcb_generic_event_t& E, std::uint8_t Type) {
@@ -412,7 +492,7 @@ void HandleEvent(const xcb_generic_event_t& E) {
     if (g.event_type == XCB_INPUT_BUTTON_PRESS || g.event_type == XCB_INPUT_BUTTON_RELEASE ||
         g.event_type == XCB_INPUT_MOTION) {
       const auto& b = reinterpret_cast<const xcb_input_button_press_event_t&>(E);
-      if (auto it = s.Windows.find(b.event); it != s.Windows.end()) it->second->Pointer().HandlePointer(g.event_type, b);
+      if (auto it = s.Windows.find(b.event); it != s.Windows.end()) it->second->HandlePointer(g.event_type, b);
       return;
     }
     if (g.event_type != XCB_INPUT_TOUCH_BEGIN && g.event_type != XCB_INPUT_TOUCH_UPDATE &&

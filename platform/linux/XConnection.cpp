@@ -82,6 +82,9 @@ void Open() {
   src->Poll.fd = xcb_get_file_descriptor(c);
   src->Poll.events = G_IO_IN | G_IO_HUP | G_IO_ERR;
   g_source_add_poll(gSource, &src->Poll);
+  // A modal loop run from an event handler (a dialog opened by a click) must still get
+  // the events that follow; Drain takes each event off the queue before handling it.
+  g_source_set_can_recurse(gSource, TRUE);
   g_source_attach(gSource, nullptr);
 }
 

@@ -2,6 +2,7 @@
 // that matters. State changes are printed to stdout, one per line.
 //
 //   glowdock-gallery [--dark] [--dpi 96|144] [--views] [--dump FILE.png]
+//   glowdock-gallery --chrome [--dark]
 //
 // --views also opens the window of list, grid, combo, text and number boxes, scrolling.
 //
@@ -18,6 +19,7 @@
 #include "platform/PngCodec.h"
 #include "platform/Screen.h"
 #include "toolkit/KxHint.h"
+#include "tools/gallery/ChromeForm.h"
 #include "tools/gallery/GalleryForm.h"
 #include "tools/gallery/ViewsPage.h"
 
@@ -40,6 +42,21 @@ bool WritePng(TCanvas& C, const std::string& File) {
   return bool(out);
 }
 
+int RunChrome(bool Dark) {
+  TChromeForm form;
+  form.OnLog = [](const std::string& Line) { std::printf("%s\n", Line.c_str()); };
+  form.OnClose = [](TObject*, TCloseAction&) { MainLoop::Quit(); };
+  if (Dark) CurrentPainter->SetDarkMode(true);
+  form.Show();
+  for (TControl* c : form.Named()) {
+    const TPoint o = c->ClientToForm({0, 0});
+    std::printf("rect %s %d %d %d %d\n", c->Name().c_str(), o.X, o.Y, c->Width(), c->Height());
+  }
+  std::printf("ready\n");
+  MainLoop::Run();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -47,6 +64,7 @@ int main(int argc, char** argv) {
   bool withViews = false;
   int dpi = 96;
   std::string dump;
+  bool chrome = false;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--dark")) {
       dark = true;
@@ -58,16 +76,19 @@ int main(int argc, char** argv) {
       }
     } else if (!std::strcmp(argv[i], "--views")) {
       withViews = true;
+    } else if (!std::strcmp(argv[i], "--chrome")) {
+      chrome = true;
     } else if (!std::strcmp(argv[i], "--dump") && i + 1 < argc) {
       dump = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: glowdock-gallery [--dark] [--dpi 96|144] [--views] [--dump FILE.png]\n");
+      std::fprintf(stderr, "usage: glowdock-gallery [--dark] [--dpi 96|144] [--views] [--dump FILE.png] | --chrome [--dark]\n");
       return 2;
     }
   }
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   SetHintWindowClass<TKxHint>();
 
+  if (chrome) return RunChrome(dark);
   TGalleryForm form;
   form.OnLog = [](const std::string& Line) { std::printf("%s\n", Line.c_str()); };
   form.ApplyDark(dark);

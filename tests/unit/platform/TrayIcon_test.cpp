@@ -356,6 +356,33 @@ TEST_F(TrayIconBus, HostCallsArriveAsMouseUpWithTheirButton) {
   }
 }
 
+// Panels place each arrival first: icons register from the highest position down, and a
+// newcomer is followed again by the shown icons that stand left of it.
+TEST_F(TrayIconBus, IconsRegisterFromTheHighestPositionDown) {
+  TTrayIcon battery("battery", 3), caps("caps", 0), num("num", 1), scroll("scroll", 2);
+  auto ids = [&](std::size_t From) {
+    Settle();
+    std::string out;
+    auto reg = FWatcher->Registered();
+    for (std::size_t i = From; i < reg.size(); ++i) out += StringProperty(FClient, reg[i], "Id") + " ";
+    return out;
+  };
+  battery.SetVisible(true);
+  caps.SetVisible(true);
+  scroll.SetVisible(true);
+  NextRegistered(3);
+  EXPECT_EQ(ids(0), "glowdock-battery glowdock-scroll glowdock-caps ");
+
+  num.SetVisible(true);  // Num comes later: Caps must stay left of it
+  NextRegistered(5);
+  EXPECT_EQ(ids(3), "glowdock-num glowdock-caps ");
+
+  caps.SetVisible(false);
+  caps.SetVisible(true);  // the lowest position: nothing else moves
+  NextRegistered(6);
+  EXPECT_EQ(ids(5), "glowdock-caps ");
+}
+
 TEST_F(TrayIconBus, NewWatcherGetsTheShownIconsInTheOrderTheyWereShown) {
   TTrayIcon a("a"), b("b"), c("c");
   b.SetVisible(true);

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "forms/Actions.h"
 #include "forms/Form.h"
+#include "toolkit/KxMenuFlyout.h"
 #include "tests/unit/toolkit/RecordingPainter.h"
 #include "toolkit/KxGridView.h"
 #include "toolkit/KxListView.h"
@@ -371,6 +373,22 @@ TEST_F(KxViewTest, RightReleaseRaisesPopupAtTheScreenPointAndHintsFollowItems) {
   EXPECT_EQ(v->Hint(), "");
   Form.DispatchMouseLeave();
   EXPECT_EQ(v->HighlightedItem(), nullptr);
+}
+
+TEST_F(KxViewTest, RightReleaseOpensTheMenuFlyoutAtThePointerBeforePopup) {
+  TKxListView* v = List(5);
+  TAction Act;
+  Act.SetCaption("Remove");
+  TKxMenuFlyout Flyout;
+  Flyout.AddItem(&Act, itNone, "");
+  v->SetMenuFlyout(&Flyout);
+  bool OpenAtPopup = false;
+  v->OnPopup = [&](TObject*, int, int) { OpenAtPopup = Flyout.Form() != nullptr; };
+  Press(30, 50, TMouseButton::mbRight);
+  Release(30, 50, TMouseButton::mbRight);
+  EXPECT_TRUE(OpenAtPopup);
+  ASSERT_NE(Flyout.Form(), nullptr);
+  Flyout.Form()->Close();
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 
 bool IAppearanceSource::LoadImageFile(const std::string& FileName, TArgbPixels& Image) {
   GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(FileName.c_str(), &error);
+  const TGObjectPtr<GdkPixbuf> owner(gdk_pixbuf_new_from_file(FileName.c_str(), &error));
+  GdkPixbuf* pixbuf = owner.get();
   if (!pixbuf) {
     // The caller answers "not a picture"; say why for whoever looks.
     LogGError(TLogLevel::llDebug, error, "Loading the picture %s", FileName.c_str());
@@ -30,6 +31,5 @@ bool IAppearanceSource::LoadImageFile(const std::string& FileName, TArgbPixels& 
       }
     }
   }
-  g_object_unref(pixbuf);
   return ok;
 }

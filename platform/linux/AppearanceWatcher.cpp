@@ -3,7 +3,6 @@
 #include <gio/gio.h>
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,14 +13,13 @@
 #include "platform/linux/GLibHandles.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XSettings.h"
+#include "platform/linux/XcbReply.h"
 
 namespace {
 
 std::string FolderOf(const std::string& Path) {
-  gchar* d = g_path_get_dirname(Path.c_str());
-  std::string folder = d;
-  g_free(d);
-  return folder;
+  const TGCharPtr folder(g_path_get_dirname(Path.c_str()));
+  return folder.get();
 }
 
 }  // namespace
@@ -33,16 +31,15 @@ struct TAppearanceWatcher::TImpl {
   struct TFileWatch {
     TImpl* Owner = nullptr;
     std::string FileName;
-    GFileMonitor* Monitor = nullptr;
+    TGObjectPtr<GFileMonitor> Monitor;
     bool OnFolder = false;  // watching an ancestor folder for the path to appear
 
     ~TFileWatch() { Stop(); }
     void Stop() {
       if (!Monitor) return;
-      g_signal_handlers_disconnect_by_data(Monitor, this);
-      g_file_monitor_cancel(Monitor);
-      g_object_unref(Monitor);
-      Monitor = nullptr;
+      g_signal_handlers_disconnect_by_data(Monitor.get(), this);
+      g_file_monitor_cancel(Monitor.get());
+      Monitor.reset();
     }
     void Start() {
       Stop();
@@ -54,16 +51,15 @@ struct TAppearanceWatcher::TImpl {
         existing = std::move(up);
       }
       OnFolder = existing != folder;
-      GFile* file = g_file_new_for_path((OnFolder ? existing : FileName).c_str());
+      const TGObjectPtr<GFile> file(g_file_new_for_path((OnFolder ? existing : FileName).c_str()));
       GError* error = nullptr;
-      Monitor = OnFolder ? g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, &error)
-                         : g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, &error);
-      g_object_unref(file);
+      Monitor.reset(OnFolder ? g_file_monitor_directory(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &error)
+                             : g_file_monitor_file(file.get(), G_FILE_MONITOR_WATCH_MOVES, nullptr, &error));
       if (!Monitor) {
         LogGError(TLogLevel::llWarning, error, "Watching %s", existing.c_str());
         return;
       }
-      g_signal_connect(Monitor, "changed", G_CALLBACK(&TFileWatch::Changed), this);
+      g_signal_connect(Monitor.get(), "changed", G_CALLBACK(&TFileWatch::Changed), this);
     }
     static void Changed(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent Event, gpointer Data) {
       GuardedCall("Appearance file change", [&] { static_cast<TFileWatch*>(Data)->Handle(Event); });
@@ -86,9 +82,9 @@ struct TAppearanceWatcher::TImpl {
   };
 
   TAppearanceWatcher* Owner = nullptr;
-  GDBusConnection* Bus = nullptr;
+  TGObjectPtr<GDBusConnection> Bus;
   guint PortalSubscription = 0;
-  std::vector<GSettings*> Settings;
+  std::vector<TGObjectPtr<GSettings>> Settings;
   std::vector<std::unique_ptr<TFileWatch>> Files;
   int XHandler = 0;
   double LastDpi = 0;
@@ -135,18 +131,17 @@ struct TAppearanceWatcher::TImpl {
 
   void WatchSchema(const char* Id, std::initializer_list<const char*> Keys) {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, Id, TRUE) : nullptr;
+    const TGSettingsSchemaPtr schema(source ? g_settings_schema_source_lookup(source, Id, TRUE) : nullptr);
     if (!schema) return;
-    GSettings* settings = g_settings_new_full(schema, nullptr, nullptr);
+    TGObjectPtr<GSettings> settings(g_settings_new_full(schema.get(), nullptr, nullptr));
     for (const char* key : Keys) {
-      if (!g_settings_schema_has_key(schema, key)) continue;
+      if (!g_settings_schema_has_key(schema.get(), key)) continue;
       const std::string signal = std::string("changed::") + key;
-      g_signal_connect(settings, signal.c_str(), G_CALLBACK(&TImpl::SettingsChanged), this);
+      g_signal_connect(settings.get(), signal.c_str(), G_CALLBACK(&TImpl::SettingsChanged), this);
       // GSettings reports changes only of keys read since a handler was connected.
-      g_variant_unref(g_settings_get_value(settings, key));
+      const TGVariantPtr read(g_settings_get_value(settings.get(), key));
     }
-    g_settings_schema_unref(schema);
-    Settings.push_back(settings);
+    Settings.push_back(std::move(settings));
   }
 
   void WatchFile(const std::string& FileName) {
@@ -173,10 +168,8 @@ struct TAppearanceWatcher::TImpl {
     const xcb_window_t root = XConnection::Root();
     // Other parts of the program listen on the root window too: add to their mask.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    if (auto* attrs = xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, root), nullptr)) {
+    if (auto attrs = Reply(xcb_get_window_attributes_reply(conn, xcb_get_window_attributes(conn, root), nullptr)))
       mask |= attrs->your_event_mask;
-      std::free(attrs);
-    }
     xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
     LastDpi = XftDpi();
     XSettingsSelection = XConnection::Atom(XSettings::SelectionName());
@@ -227,11 +220,14 @@ struct TAppearanceWatcher::TImpl {
 TAppearanceWatcher::TAppearanceWatcher() : FImpl(std::make_unique<TImpl>()) {
   TImpl& impl = *FImpl;
   impl.Owner = this;
-  impl.Bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (impl.Bus)
+  GError* error = nullptr;
+  impl.Bus.reset(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+  if (!impl.Bus)
+    LogGError(TLogLevel::llDebug, error, "Appearance watcher: finding the session bus");
+  else
     // No sender filter: the portal may start after us, under a new unique name.
     impl.PortalSubscription = g_dbus_connection_signal_subscribe(
-        impl.Bus, nullptr, "org.freedesktop.portal.Settings", "SettingChanged",
+        impl.Bus.get(), nullptr, "org.freedesktop.portal.Settings", "SettingChanged",
         "/org/freedesktop/portal/desktop", nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &TImpl::PortalSignal,
         &impl, nullptr);
   impl.WatchSchema("org.gnome.desktop.interface", {"color-scheme", "gtk-theme", "accent-color"});
@@ -248,12 +244,7 @@ TAppearanceWatcher::~TAppearanceWatcher() {
   if (impl.Idle) g_source_remove(impl.Idle);
   if (impl.XHandler) XConnection::RemoveEventHandler(impl.XHandler);
   impl.Files.clear();
-  for (GSettings* s : impl.Settings) {
-    g_signal_handlers_disconnect_by_data(s, &impl);
-    g_object_unref(s);
-  }
-  if (impl.Bus) {
-    if (impl.PortalSubscription) g_dbus_connection_signal_unsubscribe(impl.Bus, impl.PortalSubscription);
-    g_object_unref(impl.Bus);
-  }
+  for (const TGObjectPtr<GSettings>& s : impl.Settings) g_signal_handlers_disconnect_by_data(s.get(), &impl);
+  impl.Settings.clear();
+  if (impl.Bus && impl.PortalSubscription) g_dbus_connection_signal_unsubscribe(impl.Bus.get(), impl.PortalSubscription);
 }

@@ -18,18 +18,15 @@ constexpr int MaxBitmapSide = 16384;
 // ---------------------------------------------------------------- bitmap
 
 struct TGPBitmapImpl {
-  cairo_surface_t* Surface = nullptr;
+  TCairoSurfacePtr Surface;
   bool Ok = false;
-  ~TGPBitmapImpl() {
-    if (Surface) cairo_surface_destroy(Surface);
-  }
 };
 
 TGPBitmap::TGPBitmap() : FImpl(std::make_unique<TGPBitmapImpl>()) {}
 
 TGPBitmap::TGPBitmap(int Width, int Height) : TGPBitmap() {
-  FImpl->Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, Width), std::max(0, Height));
-  FImpl->Ok = cairo_surface_status(FImpl->Surface) == CAIRO_STATUS_SUCCESS;
+  FImpl->Surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, Width), std::max(0, Height)));
+  FImpl->Ok = cairo_surface_status(FImpl->Surface.get()) == CAIRO_STATUS_SUCCESS;
 }
 
 TGPBitmap::~TGPBitmap() = default;
@@ -37,14 +34,14 @@ TGPBitmap::~TGPBitmap() = default;
 std::unique_ptr<TGPBitmap> TGPBitmap::FromPixels(int Width, int Height, const TARGB* Pixels) {
   auto B = std::unique_ptr<TGPBitmap>(new TGPBitmap(Width, Height));
   if (!B->Ok()) return B;
-  cairo_surface_flush(B->FImpl->Surface);
-  unsigned char* Data = cairo_image_surface_get_data(B->FImpl->Surface);
-  int Stride = cairo_image_surface_get_stride(B->FImpl->Surface);
+  cairo_surface_flush(B->FImpl->Surface.get());
+  unsigned char* Data = cairo_image_surface_get_data(B->FImpl->Surface.get());
+  int Stride = cairo_image_surface_get_stride(B->FImpl->Surface.get());
   for (int Y = 0; Y < Height; ++Y) {
     auto* Row = reinterpret_cast<std::uint32_t*>(Data + std::size_t(Y) * Stride);
     for (int X = 0; X < Width; ++X) Row[X] = Premultiply(Pixels[std::size_t(Y) * Width + X]);
   }
-  cairo_surface_mark_dirty(B->FImpl->Surface);
+  cairo_surface_mark_dirty(B->FImpl->Surface.get());
   return B;
 }
 
@@ -67,14 +64,14 @@ std::unique_ptr<TGPBitmap> TGPBitmap::FromFile(const std::string& FileName) {
 }
 
 bool TGPBitmap::Ok() const { return FImpl->Ok && FImpl->Surface; }
-int TGPBitmap::Width() const { return FImpl->Surface ? cairo_image_surface_get_width(FImpl->Surface) : 0; }
-int TGPBitmap::Height() const { return FImpl->Surface ? cairo_image_surface_get_height(FImpl->Surface) : 0; }
+int TGPBitmap::Width() const { return FImpl->Surface ? cairo_image_surface_get_width(FImpl->Surface.get()) : 0; }
+int TGPBitmap::Height() const { return FImpl->Surface ? cairo_image_surface_get_height(FImpl->Surface.get()) : 0; }
 
 TARGB TGPBitmap::Pixel(int X, int Y) const {
   if (!FImpl->Surface || X < 0 || Y < 0 || X >= Width() || Y >= Height()) return 0;
-  cairo_surface_flush(FImpl->Surface);
-  const unsigned char* Data = cairo_image_surface_get_data(FImpl->Surface);
-  int Stride = cairo_image_surface_get_stride(FImpl->Surface);
+  cairo_surface_flush(FImpl->Surface.get());
+  const unsigned char* Data = cairo_image_surface_get_data(FImpl->Surface.get());
+  int Stride = cairo_image_surface_get_stride(FImpl->Surface.get());
   return Unpremultiply(reinterpret_cast<const std::uint32_t*>(Data + std::size_t(Y) * Stride)[X]);
 }
 
@@ -86,7 +83,7 @@ std::vector<TARGB> TGPBitmap::Pixels() const {
   return Out;
 }
 
-cairo_surface_t* BitmapSurface(const TGPBitmap& Bitmap) { return Bitmap.Impl()->Surface; }
+cairo_surface_t* BitmapSurface(const TGPBitmap& Bitmap) { return Bitmap.Impl()->Surface.get(); }
 
 // ---------------------------------------------------------------- canvas
 
@@ -100,34 +97,34 @@ TCanvas::TCanvas(std::unique_ptr<TCanvasImpl> Impl) : FImpl(std::move(Impl)) {}
 
 TCanvas::~TCanvas() = default;
 
-cairo_t* CanvasCairo(TCanvas& Canvas) { return Canvas.Impl()->Cr; }
-cairo_surface_t* CanvasSurface(TCanvas& Canvas) { return Canvas.Impl()->Surface; }
+cairo_t* CanvasCairo(TCanvas& Canvas) { return Canvas.Impl()->Cr.get(); }
+cairo_surface_t* CanvasSurface(TCanvas& Canvas) { return Canvas.Impl()->Surface.get(); }
 std::unique_ptr<TCanvas> CanvasOnSurface(cairo_surface_t* Surface) {
   return std::make_unique<TCanvas>(std::make_unique<TCanvasImpl>(Surface, false));
 }
 
-int TCanvas::Width() const { return cairo_image_surface_get_width(FImpl->Surface); }
-int TCanvas::Height() const { return cairo_image_surface_get_height(FImpl->Surface); }
+int TCanvas::Width() const { return cairo_image_surface_get_width(FImpl->Surface.get()); }
+int TCanvas::Height() const { return cairo_image_surface_get_height(FImpl->Surface.get()); }
 
 void TCanvas::Resize(int Width, int Height) {
   if (!FImpl->Owned) return;
   FImpl->Done();
-  FImpl->Surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, Width), std::max(0, Height));
+  FImpl->Surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, Width), std::max(0, Height)));
   FImpl->Init();
 }
 
-void TCanvas::Flush() { cairo_surface_flush(FImpl->Surface); }
+void TCanvas::Flush() { cairo_surface_flush(FImpl->Surface.get()); }
 
 TARGB TCanvas::Pixel(int X, int Y) const {
   if (X < 0 || Y < 0 || X >= Width() || Y >= Height()) return 0;
-  cairo_surface_flush(FImpl->Surface);
-  const unsigned char* D = cairo_image_surface_get_data(FImpl->Surface);
-  int S = cairo_image_surface_get_stride(FImpl->Surface);
+  cairo_surface_flush(FImpl->Surface.get());
+  const unsigned char* D = cairo_image_surface_get_data(FImpl->Surface.get());
+  int S = cairo_image_surface_get_stride(FImpl->Surface.get());
   return Unpremultiply(reinterpret_cast<const std::uint32_t*>(D + std::size_t(Y) * S)[X]);
 }
 
-const std::uint8_t* TCanvas::Data() const { return cairo_image_surface_get_data(FImpl->Surface); }
-int TCanvas::Stride() const { return cairo_image_surface_get_stride(FImpl->Surface); }
+const std::uint8_t* TCanvas::Data() const { return cairo_image_surface_get_data(FImpl->Surface.get()); }
+int TCanvas::Stride() const { return cairo_image_surface_get_stride(FImpl->Surface.get()); }
 
 void TCanvas::PushViewport(const TRect& R) {
   TPoint O = FImpl->Origin();
@@ -136,7 +133,7 @@ void TCanvas::PushViewport(const TRect& R) {
     const TRect& P = FImpl->Viewports.back().Device;
     D = {std::max(D.Left, P.Left), std::max(D.Top, P.Top), std::min(D.Right, P.Right), std::min(D.Bottom, P.Bottom)};
   }
-  cairo_save(FImpl->Cr);
+  cairo_save(FImpl->Cr.get());
   FImpl->Saved.push_back(FImpl->Modes);
   FImpl->Viewports.push_back({D, {O.X + R.Left, O.Y + R.Top}});
   FImpl->ApplyMatrix();
@@ -150,13 +147,13 @@ void TCanvas::PopViewport() {
 }
 
 void TCanvas::Save() {
-  cairo_save(FImpl->Cr);
+  cairo_save(FImpl->Cr.get());
   FImpl->Saved.push_back(FImpl->Modes);
 }
 
 void TCanvas::Restore() {
   if (FImpl->Saved.empty()) return;
-  cairo_restore(FImpl->Cr);
+  cairo_restore(FImpl->Cr.get());
   FImpl->Modes = FImpl->Saved.back();
   FImpl->Saved.pop_back();
   FImpl->ApplyMatrix();
@@ -186,7 +183,7 @@ void TCanvas::SetInterpolationMode(TInterpolationMode M) { FImpl->Modes.Interpol
 void TCanvas::SetClip(const TGPPath& Path) {
   ResetClip();
   FImpl->BuildPath(Path);
-  cairo_clip(FImpl->Cr);
+  cairo_clip(FImpl->Cr.get());
 }
 
 void TCanvas::SetClip(const TRect& R) {
@@ -196,19 +193,19 @@ void TCanvas::SetClip(const TRect& R) {
 
 void TCanvas::IntersectClip(const TRect& R) {
   FImpl->OriginMatrix();
-  cairo_new_path(FImpl->Cr);
-  cairo_rectangle(FImpl->Cr, R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height()));
-  cairo_clip(FImpl->Cr);
+  cairo_new_path(FImpl->Cr.get());
+  cairo_rectangle(FImpl->Cr.get(), R.Left, R.Top, std::max(0, R.Width()), std::max(0, R.Height()));
+  cairo_clip(FImpl->Cr.get());
   FImpl->ApplyMatrix();
 }
 
 void TCanvas::ResetClip() {
-  cairo_reset_clip(FImpl->Cr);
+  cairo_reset_clip(FImpl->Cr.get());
   FImpl->ClipToViewport();
 }
 
 void TCanvas::Clear(TARGB C) {
-  cairo_t* Cr = FImpl->Cr;
+  cairo_t* Cr = FImpl->Cr.get();
   cairo_save(Cr);
   cairo_set_operator(Cr, CAIRO_OPERATOR_SOURCE);
   SetSourceARGB(Cr, C);
@@ -218,7 +215,7 @@ void TCanvas::Clear(TARGB C) {
 
 void TCanvas::FillRect(const TRect& R, TARGB C) {
   if (R.IsEmpty()) return;
-  cairo_t* Cr = FImpl->Cr;
+  cairo_t* Cr = FImpl->Cr.get();
   cairo_save(Cr);
   FImpl->OriginMatrix();
   cairo_set_operator(Cr, CAIRO_OPERATOR_SOURCE);
@@ -232,13 +229,13 @@ void TCanvas::FillRect(const TRect& R, TARGB C) {
 void TCanvas::FillPath(const TGPBrush& Brush, const TGPPath& Path) {
   FImpl->BuildPath(Path);
   FImpl->SetBrush(Brush);
-  cairo_fill(FImpl->Cr);
+  cairo_fill(FImpl->Cr.get());
 }
 
 void TCanvas::DrawPath(const TGPPen& Pen, const TGPPath& Path) {
   FImpl->BuildPath(Path);
   FImpl->SetPen(Pen);
-  cairo_stroke(FImpl->Cr);
+  cairo_stroke(FImpl->Cr.get());
 }
 
 void TCanvas::FillRectangle(const TGPBrush& Brush, const TGPRectF& R) {
@@ -266,7 +263,7 @@ void TCanvas::DrawEllipse(const TGPPen& Pen, const TGPRectF& R) {
 }
 
 void TCanvas::DrawLine(const TGPPen& Pen, float X1, float Y1, float X2, float Y2) {
-  cairo_t* Cr = FImpl->Cr;
+  cairo_t* Cr = FImpl->Cr.get();
   cairo_new_path(Cr);
   cairo_move_to(Cr, X1, Y1);
   cairo_line_to(Cr, X2, Y2);
@@ -283,7 +280,7 @@ void TCanvas::DrawLines(const TGPPen& Pen, const std::vector<TGPPointF>& Points)
 
 void TCanvas::DrawImage(const TGPBitmap& Bitmap, const TGPRectF& Dest) {
   if (!Bitmap.Ok() || Bitmap.Width() <= 0 || Bitmap.Height() <= 0 || Dest.Width <= 0 || Dest.Height <= 0) return;
-  cairo_t* Cr = FImpl->Cr;
+  cairo_t* Cr = FImpl->Cr.get();
   cairo_save(Cr);
   cairo_translate(Cr, Dest.X, Dest.Y);
   cairo_scale(Cr, Dest.Width / Bitmap.Width(), Dest.Height / Bitmap.Height());

@@ -18,6 +18,7 @@
 #include "platform/Canvas.h"
 #include "platform/FontSetup.h"
 #include "platform/linux/CairoHandles.h"
+#include "platform/linux/GLibHandles.h"
 
 cairo_t* CanvasCairo(TCanvas& Canvas);
 cairo_surface_t* CanvasSurface(TCanvas& Canvas);
@@ -37,11 +38,11 @@ struct TCanvasModes {
 };
 
 struct TCanvasImpl {
-  cairo_surface_t* Surface = nullptr;
-  cairo_t* Cr = nullptr;
+  TCairoSurfacePtr Surface;
+  TCairoPtr Cr;
   bool Owned = true;
-  PangoContext* Context = nullptr;
-  PangoLayout* Layout = nullptr;
+  TGObjectPtr<PangoContext> Context;
+  TGObjectPtr<PangoLayout> Layout;
   TCanvasModes Modes;
   std::vector<TCanvasModes> Saved;
   struct TViewport {
@@ -62,17 +63,17 @@ struct TCanvasImpl {
 
   void Init() {
     EnsureFontSetup();  // the process's font configuration precedes the first Pango context
-    Cr = cairo_create(Surface);
-    cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_EVEN_ODD);
-    Context = pango_cairo_create_context(Cr);
+    Cr.reset(cairo_create(Surface.get()));
+    cairo_set_fill_rule(Cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
+    Context.reset(pango_cairo_create_context(Cr.get()));
     TCairoFontOptionsPtr Fo(cairo_font_options_create());
     cairo_font_options_set_antialias(Fo.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(Fo.get(), CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(Fo.get(), CAIRO_HINT_METRICS_OFF);
-    pango_cairo_context_set_font_options(Context, Fo.get());
-    pango_cairo_context_set_resolution(Context, 96);
-    Layout = pango_layout_new(Context);
-    pango_layout_set_wrap(Layout, PANGO_WRAP_WORD);
+    pango_cairo_context_set_font_options(Context.get(), Fo.get());
+    pango_cairo_context_set_resolution(Context.get(), 96);
+    Layout.reset(pango_layout_new(Context.get()));
+    pango_layout_set_wrap(Layout.get(), PANGO_WRAP_WORD);
     LastDesc = nullptr;
     LastText.clear();
     Modes = {};
@@ -82,15 +83,12 @@ struct TCanvasImpl {
     ApplyAntialias();
   }
 
+  // The layout depends on the context, the context on the cairo context, and that on the surface.
   void Done() {
-    if (Layout) g_object_unref(Layout);
-    if (Context) g_object_unref(Context);
-    if (Cr) cairo_destroy(Cr);
-    if (Surface) cairo_surface_destroy(Surface);
-    Layout = nullptr;
-    Context = nullptr;
-    Cr = nullptr;
-    Surface = nullptr;
+    Layout.reset();
+    Context.reset();
+    Cr.reset();
+    Surface.reset();
   }
 
   TPoint Origin() const { return Viewports.empty() ? TPoint{0, 0} : Viewports.back().Origin; }
@@ -101,60 +99,60 @@ struct TCanvasImpl {
     double H = PixelOffsetShift(Modes.PixelOffset);
     cairo_matrix_t M;
     cairo_matrix_init_translate(&M, O.X + H, O.Y + H);
-    cairo_set_matrix(Cr, &M);
+    cairo_set_matrix(Cr.get(), &M);
   }
 
   void OriginMatrix() {
     TPoint O = Origin();
     cairo_matrix_t M;
     cairo_matrix_init_translate(&M, O.X, O.Y);
-    cairo_set_matrix(Cr, &M);
+    cairo_set_matrix(Cr.get(), &M);
   }
 
   void ApplyAntialias() {
     bool Aa = Modes.Smoothing == TSmoothingMode::AntiAlias || Modes.Smoothing == TSmoothingMode::HighQuality;
-    cairo_set_antialias(Cr, Aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(Cr.get(), Aa ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
   }
 
   void ClipToViewport() {
     if (Viewports.empty()) return;
     const TRect& D = Viewports.back().Device;
-    cairo_save(Cr);
-    cairo_identity_matrix(Cr);
-    cairo_rectangle(Cr, D.Left, D.Top, std::max(0, D.Width()), std::max(0, D.Height()));
-    cairo_restore(Cr);
-    cairo_clip(Cr);
+    cairo_save(Cr.get());
+    cairo_identity_matrix(Cr.get());
+    cairo_rectangle(Cr.get(), D.Left, D.Top, std::max(0, D.Width()), std::max(0, D.Height()));
+    cairo_restore(Cr.get());
+    cairo_clip(Cr.get());
   }
 
   void BuildPath(const TGPPath& Path) {
-    cairo_new_path(Cr);
+    cairo_new_path(Cr.get());
     for (const TGPPath::TOp& Op : Path.Ops()) {
       switch (Op.Kind) {
         case TGPPath::TOpKind::Move:
-          cairo_move_to(Cr, Op.A, Op.B);
+          cairo_move_to(Cr.get(), Op.A, Op.B);
           break;
         case TGPPath::TOpKind::Line:
-          cairo_line_to(Cr, Op.A, Op.B);
+          cairo_line_to(Cr.get(), Op.A, Op.B);
           break;
         case TGPPath::TOpKind::Close:
-          cairo_close_path(Cr);
+          cairo_close_path(Cr.get());
           break;
         case TGPPath::TOpKind::Arc: {
-          if (Op.NewFigure) cairo_new_sub_path(Cr);
+          if (Op.NewFigure) cairo_new_sub_path(Cr.get());
           double Cx = Op.A + Op.C / 2.0, Cy = Op.B + Op.D / 2.0;
           double A1 = Op.E * std::numbers::pi / 180, A2 = (Op.E + Op.F) * std::numbers::pi / 180;
           if (Op.C <= 0 || Op.D <= 0) {
-            cairo_line_to(Cr, Cx, Cy);
+            cairo_line_to(Cr.get(), Cx, Cy);
             break;
           }
-          cairo_save(Cr);
-          cairo_translate(Cr, Cx, Cy);
-          cairo_scale(Cr, Op.C / 2.0, Op.D / 2.0);
+          cairo_save(Cr.get());
+          cairo_translate(Cr.get(), Cx, Cy);
+          cairo_scale(Cr.get(), Op.C / 2.0, Op.D / 2.0);
           if (Op.F >= 0)
-            cairo_arc(Cr, 0, 0, 1, A1, A2);
+            cairo_arc(Cr.get(), 0, 0, 1, A1, A2);
           else
-            cairo_arc_negative(Cr, 0, 0, 1, A1, A2);
-          cairo_restore(Cr);
+            cairo_arc_negative(Cr.get(), 0, 0, 1, A1, A2);
+          cairo_restore(Cr.get());
           break;
         }
       }
@@ -163,7 +161,7 @@ struct TCanvasImpl {
 
   void SetBrush(const TGPBrush& B) {
     if (!B.IsGradient()) {
-      SetSourceARGB(Cr, B.GetColor());
+      SetSourceARGB(Cr.get(), B.GetColor());
       return;
     }
     const TGPRectF& R = B.GradientRect();
@@ -173,12 +171,12 @@ struct TCanvasImpl {
       cairo_pattern_add_color_stop_rgba(P.get(), Off, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
                                         (C & 0xFF) / 255.0, (C >> 24) / 255.0);
     cairo_pattern_set_extend(P.get(), CAIRO_EXTEND_PAD);
-    cairo_set_source(Cr, P.get());
+    cairo_set_source(Cr.get(), P.get());
   }
 
   void SetPen(const TGPPen& P) {
-    SetSourceARGB(Cr, P.GetColor());
-    cairo_set_line_width(Cr, std::max(0.0f, P.GetWidth()));
+    SetSourceARGB(Cr.get(), P.GetColor());
+    cairo_set_line_width(Cr.get(), std::max(0.0f, P.GetWidth()));
   }
 
   // Text (platform/linux/CanvasText.cpp).

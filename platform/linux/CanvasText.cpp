@@ -71,15 +71,15 @@ std::string TCanvasImpl::PrepareLayout(const TFontSpec& Font, std::string_view T
   double Em = Font.Size;
   if (Font.CellHeight) Em = Font.Size * CellToEm(Family, Font.Style);
   PangoFontDescription* Desc = FontDescription(Family, Em, Font.Style);
-  pango_layout_set_width(Layout, -1);
-  pango_layout_set_ellipsize(Layout, PANGO_ELLIPSIZE_NONE);
-  pango_layout_set_single_paragraph_mode(Layout, FALSE);
+  pango_layout_set_width(Layout.get(), -1);
+  pango_layout_set_ellipsize(Layout.get(), PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_single_paragraph_mode(Layout.get(), FALSE);
   // Measuring and then drawing the same text lays it out once.
   if (Desc == LastDesc && Font.Style == LastStyle && Str == LastText) return Str;
   LastDesc = Desc;
   LastStyle = Font.Style;
   LastText = Str;
-  pango_layout_set_font_description(Layout, Desc);
+  pango_layout_set_font_description(Layout.get(), Desc);
   TPangoAttrListPtr Attrs;
   if (Font.Style & (fsUnderline | fsStrikeOut)) {
     Attrs.reset(pango_attr_list_new());
@@ -87,8 +87,8 @@ std::string TCanvasImpl::PrepareLayout(const TFontSpec& Font, std::string_view T
       pango_attr_list_insert(Attrs.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     if (Font.Style & fsStrikeOut) pango_attr_list_insert(Attrs.get(), pango_attr_strikethrough_new(TRUE));
   }
-  pango_layout_set_attributes(Layout, Attrs.get());
-  pango_layout_set_text(Layout, Str.data(), int(Str.size()));
+  pango_layout_set_attributes(Layout.get(), Attrs.get());
+  pango_layout_set_text(Layout.get(), Str.data(), int(Str.size()));
   return Str;
 }
 
@@ -96,7 +96,7 @@ double TCanvasImpl::CellToEm(const std::string& Family, TFontStyles Style) {
   auto Key = std::make_pair(Family, Style & 3u);
   auto It = CellRatio.find(Key);
   if (It != CellRatio.end()) return It->second;
-  TPangoFontMetricsPtr M(pango_context_get_metrics(Context, FontDescription(Family, 100, Style), nullptr));
+  TPangoFontMetricsPtr M(pango_context_get_metrics(Context.get(), FontDescription(Family, 100, Style), nullptr));
   double Cell = double(pango_font_metrics_get_ascent(M.get()) + pango_font_metrics_get_descent(M.get())) / PANGO_SCALE;
   double Ratio = Cell > 0 ? 100.0 / Cell : 1.0;
   CellRatio.emplace(Key, Ratio);
@@ -105,17 +105,17 @@ double TCanvasImpl::CellToEm(const std::string& Family, TFontStyles Style) {
 
 TGPSizeF TCanvasImpl::LayoutSize() {
   PangoRectangle Logical;
-  pango_layout_get_extents(Layout, nullptr, &Logical);
+  pango_layout_get_extents(Layout.get(), nullptr, &Logical);
   return {float(Logical.width) / PANGO_SCALE, float(Logical.height) / PANGO_SCALE};
 }
 
 void TCanvasImpl::ShowLayout(double X, double Y, TARGB Color) {
   OriginMatrix();
-  pango_cairo_update_layout(Cr, Layout);
-  SetSourceARGB(Cr, Color);
-  cairo_move_to(Cr, X, Y);
-  pango_cairo_show_layout(Cr, Layout);
-  cairo_new_path(Cr);
+  pango_cairo_update_layout(Cr.get(), Layout.get());
+  SetSourceARGB(Cr.get(), Color);
+  cairo_move_to(Cr.get(), X, Y);
+  pango_cairo_show_layout(Cr.get(), Layout.get());
+  cairo_new_path(Cr.get());
   ApplyMatrix();
 }
 
@@ -134,15 +134,15 @@ void TCanvas::DrawString(const TFontSpec& Font, std::string_view Text, float X, 
 TGPSizeF TCanvas::MeasureText(const TFontSpec& Font, std::string_view Text, int Width, const TTextFormat& Format) {
   if (Text.empty()) return {0, 0};
   FImpl->PrepareLayout(Font, Text);
-  if (Format.WordBreak && Width > 0) pango_layout_set_width(FImpl->Layout, Width * PANGO_SCALE);
-  if (Format.SingleLine) pango_layout_set_single_paragraph_mode(FImpl->Layout, TRUE);
+  if (Format.WordBreak && Width > 0) pango_layout_set_width(FImpl->Layout.get(), Width * PANGO_SCALE);
+  if (Format.SingleLine) pango_layout_set_single_paragraph_mode(FImpl->Layout.get(), TRUE);
   return FImpl->LayoutSize();
 }
 
 void TCanvas::DrawText(const TFontSpec& Font, std::string_view Text, const TRect& R, TARGB Color,
                        const TTextFormat& Format) {
   if (Text.empty() || R.IsEmpty()) return;
-  PangoLayout* L = FImpl->Layout;
+  PangoLayout* L = FImpl->Layout.get();
   FImpl->PrepareLayout(Font, Text);
   if (Format.SingleLine) {
     pango_layout_set_single_paragraph_mode(L, TRUE);
@@ -169,7 +169,7 @@ void TCanvas::DrawText(const TFontSpec& Font, std::string_view Text, const TRect
     Restore();
     return;
   }
-  cairo_t* Cr = FImpl->Cr;
+  cairo_t* Cr = FImpl->Cr.get();
   cairo_save(Cr);
   FImpl->OriginMatrix();
   cairo_new_path(Cr);
@@ -201,19 +201,19 @@ void TCanvas::DrawGlyph(const TFontSpec& Font, char32_t CodePoint, const TGPRect
     FImpl->ShowLayout(X, Y, Color);
     return;
   }
-  cairo_t* Cr = FImpl->Cr;
+  cairo_t* Cr = FImpl->Cr.get();
   FImpl->OriginMatrix();
   cairo_save(Cr);
   double Cx = X + S.Width / 2, Cy = Y + S.Height / 2;
   cairo_translate(Cr, Cx, Cy);
   cairo_rotate(Cr, Turns * std::numbers::pi / 2);
   cairo_translate(Cr, -S.Width / 2, -S.Height / 2);
-  pango_cairo_update_layout(Cr, FImpl->Layout);
+  pango_cairo_update_layout(Cr, FImpl->Layout.get());
   SetSourceARGB(Cr, Color);
   cairo_move_to(Cr, 0, 0);
-  pango_cairo_show_layout(Cr, FImpl->Layout);
+  pango_cairo_show_layout(Cr, FImpl->Layout.get());
   cairo_new_path(Cr);
   cairo_restore(Cr);
-  pango_cairo_update_layout(Cr, FImpl->Layout);
+  pango_cairo_update_layout(Cr, FImpl->Layout.get());
   FImpl->ApplyMatrix();
 }

@@ -3,6 +3,7 @@
 #include "platform/Guard.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
+#include "platform/linux/GLibHandles.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ TDBusMenu::TDBusMenu(GDBusConnection* Connection, const char* Path, TTrayMenuPro
   GError* error = nullptr;
   FObjectId =
       g_dbus_connection_register_object(FConnection, Path, MenuInterfaceInfo(), &vtable, this, nullptr, &error);
-  if (!FObjectId) {
-    LogWarning("tray menu: cannot export %s: %s", Path, error ? error->message : "unknown error");
-    g_clear_error(&error);
-  }
+  if (!FObjectId) LogGError(TLogLevel::llWarning, error, "tray menu: cannot export %s", Path);
 }
 
 TDBusMenu::~TDBusMenu() {
@@ -182,35 +180,32 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     if (!ValidId(parent)) return unknown(parent);
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(u@(ia{sv}av))", FRevision, Layout(parent, depth != 0)));
   } else if (Method == "GetGroupProperties") {
-    GVariant* ids = g_variant_get_child_value(Params, 0);
+    const TGVariantPtr ids(g_variant_get_child_value(Params, 0));
     GVariantBuilder b;
     g_variant_builder_init(&b, G_VARIANT_TYPE("a(ia{sv})"));
-    const gsize n = g_variant_n_children(ids);
+    const gsize n = g_variant_n_children(ids.get());
     auto add = [&](int Id) { g_variant_builder_add(&b, "(i@a{sv})", Id, ItemProperties(Id)); };
     if (n == 0) {
       for (int i = 0; i <= static_cast<int>(FItems.size()); ++i) add(i);
     } else {
       for (gsize i = 0; i < n; ++i) {
         gint32 id = 0;
-        g_variant_get_child(ids, i, "i", &id);
+        g_variant_get_child(ids.get(), i, "i", &id);
         if (ValidId(id)) add(id);
       }
     }
-    g_variant_unref(ids);
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(a(ia{sv}))", &b));
   } else if (Method == "GetProperty") {
     gint32 id = 0;
     const gchar* name = nullptr;
     g_variant_get(Params, "(i&s)", &id, &name);
     if (!ValidId(id)) return unknown(id);
-    GVariant* props = g_variant_ref_sink(ItemProperties(id));
-    GVariant* value = g_variant_lookup_value(props, name, nullptr);
-    g_variant_unref(props);
+    const TGVariantPtr props(g_variant_ref_sink(ItemProperties(id)));
+    const TGVariantPtr value(g_variant_lookup_value(props.get(), name, nullptr));
     if (!value)
       return g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.InvalidArgs",
                                                         "no such property");
-    g_dbus_method_invocation_return_value(Invocation, g_variant_new("(@v)", g_variant_new_variant(value)));
-    g_variant_unref(value);
+    g_dbus_method_invocation_return_value(Invocation, g_variant_new("(@v)", g_variant_new_variant(value.get())));
   } else if (Method == "Event") {
     gint32 id = 0;
     const gchar* event = nullptr;
@@ -219,21 +214,20 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     g_dbus_method_invocation_return_value(Invocation, nullptr);
     if (std::string(event) == "clicked") Clicked(id);
   } else if (Method == "EventGroup") {
-    GVariant* events = g_variant_get_child_value(Params, 0);
+    const TGVariantPtr events(g_variant_get_child_value(Params, 0));
     GVariantBuilder errors;
     g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
     std::vector<int> clicked;
-    const gsize n = g_variant_n_children(events);
+    const gsize n = g_variant_n_children(events.get());
     for (gsize i = 0; i < n; ++i) {
       gint32 id = 0;
       const gchar* event = nullptr;
-      g_variant_get_child(events, i, "(i&svu)", &id, &event, nullptr, nullptr);
+      g_variant_get_child(events.get(), i, "(i&svu)", &id, &event, nullptr, nullptr);
       if (!ValidId(id))
         g_variant_builder_add(&errors, "i", id);
       else if (std::string(event) == "clicked")
         clicked.push_back(id);
     }
-    g_variant_unref(events);
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(ai)", &errors));
     for (int id : clicked) Clicked(id);
   } else if (Method == "AboutToShow") {
@@ -243,20 +237,19 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     const bool changed = id == 0 && Refresh();
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(b)", changed));
   } else if (Method == "AboutToShowGroup") {
-    GVariant* ids = g_variant_get_child_value(Params, 0);
+    const TGVariantPtr ids(g_variant_get_child_value(Params, 0));
     GVariantBuilder updates, errors;
     g_variant_builder_init(&updates, G_VARIANT_TYPE("ai"));
     g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
-    const gsize n = g_variant_n_children(ids);
+    const gsize n = g_variant_n_children(ids.get());
     for (gsize i = 0; i < n; ++i) {
       gint32 id = 0;
-      g_variant_get_child(ids, i, "i", &id);
+      g_variant_get_child(ids.get(), i, "i", &id);
       if (!ValidId(id))
         g_variant_builder_add(&errors, "i", id);
       else if (id == 0 && Refresh())
         g_variant_builder_add(&updates, "i", id);
     }
-    g_variant_unref(ids);
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(aiai)", &updates, &errors));
   } else {
     g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.UnknownMethod",

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "platform/linux/GLibHandles.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XSettings.h"
-#include "platform/linux/GLibHandles.h"
+#include "platform/linux/XcbReply.h"
 
 namespace {
 
@@ -33,36 +33,30 @@ GDBusConnection* SessionBus() {
   static GDBusConnection* bus = nullptr;
   if (!tried) {
     tried = true;
-    bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    GError* error = nullptr;
+    bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) LogGError(TLogLevel::llDebug, error, "Appearance: finding the session bus");
   }
   return bus;
 }
 
 // GSettings of the schema when it is installed and has Key; never aborts on a missing one.
-GSettings* OpenSettings(const char* SchemaId, const char* Key) {
+TGObjectPtr<GSettings> OpenSettings(const char* SchemaId, const char* Key) {
   GSettingsSchemaSource* source = g_settings_schema_source_get_default();
   if (!source) return nullptr;
-  GSettingsSchema* schema = g_settings_schema_source_lookup(source, SchemaId, TRUE);
+  const TGSettingsSchemaPtr schema(g_settings_schema_source_lookup(source, SchemaId, TRUE));
   if (!schema) return nullptr;
-  GSettings* settings = nullptr;
-  if (g_settings_schema_has_key(schema, Key)) {
-    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, Key);
-    if (g_variant_type_equal(g_settings_schema_key_get_value_type(key), G_VARIANT_TYPE_STRING))
-      settings = g_settings_new_full(schema, nullptr, nullptr);
-    g_settings_schema_key_unref(key);
-  }
-  g_settings_schema_unref(schema);
-  return settings;
+  if (!g_settings_schema_has_key(schema.get(), Key)) return nullptr;
+  const TGSettingsSchemaKeyPtr key(g_settings_schema_get_key(schema.get(), Key));
+  if (!g_variant_type_equal(g_settings_schema_key_get_value_type(key.get()), G_VARIANT_TYPE_STRING)) return nullptr;
+  return TGObjectPtr<GSettings>(g_settings_new_full(schema.get(), nullptr, nullptr));
 }
 
 std::optional<std::string> ReadSetting(const char* SchemaId, const char* Key) {
-  GSettings* settings = OpenSettings(SchemaId, Key);
+  const TGObjectPtr<GSettings> settings = OpenSettings(SchemaId, Key);
   if (!settings) return std::nullopt;
-  gchar* value = g_settings_get_string(settings, Key);
-  std::string result = value ? value : "";
-  g_free(value);
-  g_object_unref(settings);
-  return result;
+  const TGCharPtr value(g_settings_get_string(settings.get(), Key));
+  return std::string(value ? value.get() : "");
 }
 
 std::string ReadFile(const std::string& FileName) {
@@ -96,49 +90,47 @@ std::uint32_t Opaque(unsigned R, unsigned G, unsigned B) {
 // GTK's own settings file: an explicit dark preference or theme name.
 std::optional<TColorScheme> GtkSettingsScheme() {
   const std::string file = std::string(g_get_user_config_dir()) + "/gtk-3.0/settings.ini";
-  GKeyFile* keys = g_key_file_new();
+  const TGKeyFilePtr keys(g_key_file_new());
   std::optional<TColorScheme> result;
-  if (g_key_file_load_from_file(keys, file.c_str(), G_KEY_FILE_NONE, nullptr)) {
-    GError* error = nullptr;
+  GError* error = nullptr;
+  if (!g_key_file_load_from_file(keys.get(), file.c_str(), G_KEY_FILE_NONE, &error)) {
+    // Most desktops have no such file.
+    LogGError(TLogLevel::llDebug, error, "Reading %s", file.c_str());
+  } else {
     const gboolean preferDark =
-        g_key_file_get_boolean(keys, "Settings", "gtk-application-prefer-dark-theme", &error);
+        g_key_file_get_boolean(keys.get(), "Settings", "gtk-application-prefer-dark-theme", &error);
     if (!error && preferDark) result = TColorScheme::csDark;
     LogGError(g_error_matches(error, G_KEY_FILE_ERROR, G_KEY_FILE_ERROR_KEY_NOT_FOUND) ? TLogLevel::llDebug
                                                                                       : TLogLevel::llWarning,
               error, "Reading gtk-application-prefer-dark-theme from %s", file.c_str());
     if (!result) {
-      if (gchar* theme = g_key_file_get_string(keys, "Settings", "gtk-theme-name", nullptr)) {
-        if (*theme) result = IsDarkThemeName(theme) ? TColorScheme::csDark : TColorScheme::csLight;
-        g_free(theme);
-      }
+      const TGCharPtr theme(g_key_file_get_string(keys.get(), "Settings", "gtk-theme-name", &error));
+      if (theme && *theme) result = IsDarkThemeName(theme.get()) ? TColorScheme::csDark : TColorScheme::csLight;
+      LogGError(TLogLevel::llDebug, error, "Reading gtk-theme-name from %s", file.c_str());
     }
   }
-  g_key_file_free(keys);
   return result;
 }
 
 }  // namespace
 
-GVariant* TDesktopAppearanceSource::PortalRead(const char* Key) {
+TGVariantPtr TDesktopAppearanceSource::PortalRead(const char* Key) {
   if (g_get_monotonic_time() < FPortalQuietUntil) return nullptr;
   GDBusConnection* bus = SessionBus();
   if (!bus) return nullptr;
   for (;;) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
+    const TGVariantPtr reply(g_dbus_connection_call_sync(
         bus, PortalName, PortalPath, PortalInterface, FNoReadOne ? "Read" : "ReadOne",
         g_variant_new("(ss)", AppearanceNamespace, Key), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NONE, PortalTimeoutMs, nullptr, &error);
+        G_DBUS_CALL_FLAGS_NONE, PortalTimeoutMs, nullptr, &error));
     if (reply) {
-      GVariant* value = nullptr;
-      g_variant_get(reply, "(v)", &value);
-      g_variant_unref(reply);
+      GVariant* first = nullptr;
+      g_variant_get(reply.get(), "(v)", &first);
+      TGVariantPtr value(first);
       // Read wraps the value in one more variant.
-      while (g_variant_is_of_type(value, G_VARIANT_TYPE_VARIANT)) {
-        GVariant* inner = g_variant_get_variant(value);
-        g_variant_unref(value);
-        value = inner;
-      }
+      while (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
+        value.reset(g_variant_get_variant(value.get()));
       return value;
     }
     const bool retryWithRead =
@@ -155,13 +147,12 @@ GVariant* TDesktopAppearanceSource::PortalRead(const char* Key) {
 }
 
 TColorScheme TDesktopAppearanceSource::ColorScheme() {
-  if (GVariant* value = PortalRead("color-scheme")) {
+  if (const TGVariantPtr value = PortalRead("color-scheme")) {
     std::uint32_t scheme = 0;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32))
-      scheme = g_variant_get_uint32(value);
-    else if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32))
-      scheme = static_cast<std::uint32_t>(g_variant_get_int32(value));
-    g_variant_unref(value);
+    if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_UINT32))
+      scheme = g_variant_get_uint32(value.get());
+    else if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_INT32))
+      scheme = static_cast<std::uint32_t>(g_variant_get_int32(value.get()));
     if (scheme == 1) return TColorScheme::csDark;
     if (scheme == 2) return TColorScheme::csLight;
     // 0 (no preference) or unknown: ask the desktop's own settings.
@@ -180,14 +171,13 @@ TColorScheme TDesktopAppearanceSource::ColorScheme() {
 }
 
 bool TDesktopAppearanceSource::SetColorScheme(TColorScheme Scheme) {
-  GSettings* settings = OpenSettings(InterfaceSchema, "color-scheme");
+  const TGObjectPtr<GSettings> settings = OpenSettings(InterfaceSchema, "color-scheme");
   if (!settings) return false;
   const char* value = Scheme == TColorScheme::csDark    ? "prefer-dark"
                       : Scheme == TColorScheme::csLight ? "prefer-light"
                                                         : "default";
-  const bool ok = g_settings_set_string(settings, "color-scheme", value);
+  const bool ok = g_settings_set_string(settings.get(), "color-scheme", value);
   g_settings_sync();
-  g_object_unref(settings);
   return ok;
 }
 
@@ -199,26 +189,22 @@ bool TDesktopAppearanceSource::TransparencyEnabled() {
     if (it.data->root == XConnection::Root()) break;
   const xcb_atom_t atom = XConnection::Atom("_NET_WM_CM_S" + std::to_string(screen));
   if (atom == XCB_NONE) return false;
-  xcb_get_selection_owner_reply_t* reply =
-      xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atom), nullptr);
-  const bool owned = reply && reply->owner != XCB_NONE;
-  std::free(reply);
-  return owned;
+  const auto reply = Reply(xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, atom), nullptr));
+  return reply && reply->owner != XCB_NONE;
 }
 
 std::optional<std::uint32_t> TDesktopAppearanceSource::AccentColor() {
-  if (GVariant* value = PortalRead("accent-color")) {
+  if (const TGVariantPtr value = PortalRead("accent-color")) {
     std::optional<std::uint32_t> result;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE("(ddd)"))) {
+    if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE("(ddd)"))) {
       double r, g, b;
-      g_variant_get(value, "(ddd)", &r, &g, &b);
+      g_variant_get(value.get(), "(ddd)", &r, &g, &b);
       // Values outside 0..1 mean that no accent colour is set.
       auto inRange = [](double x) { return x >= 0 && x <= 1; };
       if (inRange(r) && inRange(g) && inRange(b))
         result = Opaque(unsigned(std::lround(r * 255)), unsigned(std::lround(g * 255)),
                         unsigned(std::lround(b * 255)));
     }
-    g_variant_unref(value);
     if (result) return result;
   }
   if (auto name = ReadSetting(InterfaceSchema, "accent-color"))
@@ -241,9 +227,8 @@ std::optional<TDesktopBackground> TDesktopAppearanceSource::DesktopBackground() 
   auto options = ReadSetting(BackgroundSchema, "picture-options");
   const bool shown = !options || *options != "none";
   if (shown && !uri->empty()) {
-    if (gchar* file = g_filename_from_uri(uri->c_str(), nullptr, nullptr)) {
-      background.PictureFile = file;
-      g_free(file);
+    if (const TGCharPtr file{g_filename_from_uri(uri->c_str(), nullptr, nullptr)}) {
+      background.PictureFile = file.get();
     } else {
       // Not a local file: a picture is shown, but it cannot be read.
       background.PictureFile = *uri;

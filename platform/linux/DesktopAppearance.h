@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Appearance.h"
+#include "platform/linux/GLibHandles.h"
 
 class TDesktopAppearanceSource : public IAppearanceSource {
 public:
@@ -24,8 +25,8 @@ public:
 
 private:
   TColorScheme ColorScheme();
-  // The value of a key of the portal's appearance namespace (a new reference), or null.
-  struct _GVariant* PortalRead(const char* Key);
+  // The value of a key of the portal's appearance namespace, or null.
+  TGVariantPtr PortalRead(const char* Key);
 
   bool FNoReadOne = false;           // the portal predates ReadOne: use Read
   std::int64_t FPortalQuietUntil = 0;  // after a time-out, leave the portal alone a while

@@ -7,21 +7,23 @@
 #include <cstdlib>
 
 #include "platform/linux/XConnection.h"
+#include "platform/linux/XcbReply.h"
+#include "platform/linux/XrmDatabase.h"
 
 double XftDpiFromResources(const std::string& Resources) {
-  xcb_xrm_database_t* db = xcb_xrm_database_from_string(Resources.c_str());
+  const TXrmDatabasePtr db(xcb_xrm_database_from_string(Resources.c_str()));
   if (!db) return 0;
   double dpi = 0;
-  char* value = nullptr;
-  if (xcb_xrm_resource_get_string(db, "Xft.dpi", nullptr, &value) == 0 && value) {
+  char* text = nullptr;
+  const int found = xcb_xrm_resource_get_string(db.get(), "Xft.dpi", nullptr, &text);
+  const auto value = Reply(text);
+  if (found == 0 && value) {
     char* end = nullptr;
-    dpi = std::strtod(value, &end);
+    dpi = std::strtod(value.get(), &end);
     while (end && (*end == ' ' || *end == '\t')) ++end;
     // Trailing junk or a value no screen has is no answer.
-    if (end == value || *end != '\0' || !std::isfinite(dpi) || dpi <= 0 || dpi > 10000) dpi = 0;
+    if (end == value.get() || *end != '\0' || !std::isfinite(dpi) || dpi <= 0 || dpi > 10000) dpi = 0;
   }
-  std::free(value);
-  xcb_xrm_database_free(db);
   return dpi;
 }
 
@@ -31,13 +33,12 @@ double XftDpi() {
   // The property is read whole: resource databases are small.
   auto cookie = xcb_get_property(conn, 0, XConnection::Root(), XCB_ATOM_RESOURCE_MANAGER,
                                  XCB_ATOM_STRING, 0, 16 * 1024 * 1024);
-  xcb_get_property_reply_t* reply = xcb_get_property_reply(conn, cookie, nullptr);
+  const auto reply = Reply(xcb_get_property_reply(conn, cookie, nullptr));
   if (!reply) return 0;
   std::string text;
   if (reply->format == 8)
-    text.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-  std::free(reply);
+    text.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
   return XftDpiFromResources(text);
 }
 

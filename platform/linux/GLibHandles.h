@@ -27,6 +27,18 @@ struct TGFree {
 };
 using TGCharPtr = std::unique_ptr<gchar, TGFree>;
 
+struct TGSettingsSchemaUnref {
+  void operator()(GSettingsSchema* P) const { g_settings_schema_unref(P); }
+  void operator()(GSettingsSchemaKey* P) const { g_settings_schema_key_unref(P); }
+};
+using TGSettingsSchemaPtr = std::unique_ptr<GSettingsSchema, TGSettingsSchemaUnref>;
+using TGSettingsSchemaKeyPtr = std::unique_ptr<GSettingsSchemaKey, TGSettingsSchemaUnref>;
+
+struct TGKeyFileFree {
+  void operator()(GKeyFile* P) const { g_key_file_free(P); }
+};
+using TGKeyFilePtr = std::unique_ptr<GKeyFile, TGKeyFileFree>;
+
 #include "platform/Log.h"
 
 // Logs "<what failed>: <the error's message>" at Level and clears Error (nothing when it

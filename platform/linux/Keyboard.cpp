@@ -109,7 +109,7 @@ xcb_keycode_t KeycodeOf(xcb_connection_t* Conn, xcb_keysym_t Keysym) {
 }
 
 // Waits until the server has handled everything sent so far.
-void Sync(xcb_connection_t* Conn) { std::free(xcb_get_input_focus_reply(Conn, xcb_get_input_focus(Conn), nullptr)); }
+void Sync(xcb_connection_t* Conn) { Reply(xcb_get_input_focus_reply(Conn, xcb_get_input_focus(Conn), nullptr)); }
 
 }  // namespace
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <memory>
+
 #include "platform/Guard.h"
 #include "platform/Log.h"
 
@@ -92,9 +94,10 @@ void Run() {
     gQuitRequested = false;
     return;
   }
-  gLoop = g_main_loop_new(nullptr, FALSE);
+  const std::unique_ptr<GMainLoop, decltype(&g_main_loop_unref)> loop(g_main_loop_new(nullptr, FALSE),
+                                                                     &g_main_loop_unref);
+  gLoop = loop.get();
   g_main_loop_run(gLoop);
-  g_main_loop_unref(gLoop);
   gLoop = nullptr;
   gQuitRequested = false;
   gQuitting = false;

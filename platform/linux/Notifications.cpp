@@ -7,8 +7,12 @@
 
 void ShowDesktopNotification(const std::string& AppName, const std::string& Summary, const std::string& Body,
                              int TimeoutMs) {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (!bus) return;
+  GError* error = nullptr;
+  const TGObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+  if (!bus) {
+    LogGError(TLogLevel::llDebug, error, "Notification: finding the session bus");
+    return;
+  }
   GVariantBuilder hints;
   g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
   // The desktop entry and icon name let servers group, theme and configure our notifications.
@@ -17,14 +21,12 @@ void ShowDesktopNotification(const std::string& AppName, const std::string& Summ
                                  Body.c_str(), nullptr, &hints, TimeoutMs);
   // The reply (the notification's id) is of no use; an error only means nobody shows it.
   g_dbus_connection_call(
-      bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+      bus.get(), "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
       "Notify", args, G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
       [](GObject* Source, GAsyncResult* Result, gpointer) {
         GError* error = nullptr;
-        if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &error))
-          g_variant_unref(reply);
+        const TGVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &error));
         LogGError(TLogLevel::llDebug, error, "Sending a notification to org.freedesktop.Notifications");
       },
       nullptr);
-  g_object_unref(bus);
 }

@@ -63,12 +63,11 @@ bool EncodePng(const TPngImage& Png, std::vector<std::uint8_t>& Out) {
     return false;
   std::size_t Len = 0;
   int Err = 0;
-  void* Buffer = spng_get_png_buffer(Ctx.get(), &Len, &Err);
+  const std::unique_ptr<void, decltype(&std::free)> Buffer(spng_get_png_buffer(Ctx.get(), &Len, &Err), &std::free);
   const bool Ok = Buffer && !Err;
   if (Ok) {
-    const auto* Bytes = static_cast<const std::uint8_t*>(Buffer);
+    const auto* Bytes = static_cast<const std::uint8_t*>(Buffer.get());
     Out.insert(Out.end(), Bytes, Bytes + Len);
   }
-  std::free(Buffer);
   return Ok;
 }

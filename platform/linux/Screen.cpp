@@ -14,6 +14,7 @@
 
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XcbReply.h"
+#include "platform/linux/XrmDatabase.h"
 
 namespace {
 
@@ -39,15 +40,12 @@ TRect Intersect(const TRect& A, const TRect& B) {
 }
 
 int ReadDpi(xcb_connection_t* C) {
-  xcb_xrm_database_t* db = xcb_xrm_database_from_default(C);
+  const TXrmDatabasePtr db(xcb_xrm_database_from_default(C));
   if (!db) return 96;
-  char* value = nullptr;
-  int dpi = 0;
-  if (xcb_xrm_resource_get_string(db, "Xft.dpi", nullptr, &value) >= 0 && value) {
-    dpi = Screen::ParseDpi(value);
-    std::free(value);
-  }
-  xcb_xrm_database_free(db);
+  char* text = nullptr;
+  const int found = xcb_xrm_resource_get_string(db.get(), "Xft.dpi", nullptr, &text);
+  const auto value = Reply(text);
+  const int dpi = found >= 0 && value ? Screen::ParseDpi(value.get()) : 0;
   return dpi ? dpi : 96;
 }
 

@@ -26,12 +26,11 @@ std::string& DocumentFolder() {
 // The file a local file: URI names, resolved; empty when it is no such URI.
 std::filesystem::path LocalFile(const std::string& Url) {
   if (Url.size() < 5 || g_ascii_strncasecmp(Url.c_str(), "file:", 5) != 0) return {};
-  gchar* host = nullptr;
-  gchar* name = g_filename_from_uri(Url.c_str(), &host, nullptr);
-  const bool local = name && (!host || !*host || g_ascii_strcasecmp(host, "localhost") == 0);
-  std::filesystem::path path = local ? name : "";
-  g_free(name);
-  g_free(host);
+  gchar* hostName = nullptr;
+  const TGCharPtr name(g_filename_from_uri(Url.c_str(), &hostName, nullptr));
+  const TGCharPtr host(hostName);
+  const bool local = name && (!host || !*host || g_ascii_strcasecmp(host.get(), "localhost") == 0);
+  std::filesystem::path path = local ? name.get() : "";
   if (path.empty()) return {};
   std::error_code ec;
   std::filesystem::path real = std::filesystem::canonical(path, ec);
@@ -74,9 +73,8 @@ bool OpenURL(const std::string& Url) {
       return false;
     }
     // The resolved file, so what opens is what was checked.
-    gchar* uri = g_filename_to_uri(LocalFile(Url).c_str(), nullptr, nullptr);
-    target = uri ? uri : "";
-    g_free(uri);
+    const TGCharPtr uri(g_filename_to_uri(LocalFile(Url).c_str(), nullptr, nullptr));
+    target = uri ? uri.get() : "";
     if (target.empty()) return false;
   }
   if (Launcher()) return Launcher()(target);

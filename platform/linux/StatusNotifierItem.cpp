@@ -69,53 +69,50 @@ GVariant* EmptyPixmaps() { return g_variant_new_array(G_VARIANT_TYPE("(iiay)"), 
 
 TStatusNotifierItem::TStatusNotifierItem(ITrayItemOwner& Icon) : FIcon(Icon) {
   GError* error = nullptr;
-  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  const TGCharPtr address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error));
   if (!address) {
     LogGError(TLogLevel::llWarning, error, "Tray item: finding the session bus");
     return;
   }
-  FConnection = g_dbus_connection_new_for_address_sync(
-      address,
+  FConnection.reset(g_dbus_connection_new_for_address_sync(
+      address.get(),
       GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-      nullptr, nullptr, &error);
-  g_free(address);
+      nullptr, nullptr, &error));
   if (!FConnection) {
     LogGError(TLogLevel::llWarning, error, "Tray item: connecting to the session bus");
     return;
   }
-  g_dbus_connection_set_exit_on_close(FConnection, FALSE);
+  g_dbus_connection_set_exit_on_close(FConnection.get(), FALSE);
   static const GDBusInterfaceVTable vtable = {MethodCall, GetProperty, nullptr, {}};
-  FObjectId = g_dbus_connection_register_object(FConnection, kItemPath, ItemInterfaceInfo(), &vtable, this, nullptr,
+  FObjectId = g_dbus_connection_register_object(FConnection.get(), kItemPath, ItemInterfaceInfo(), &vtable, this, nullptr,
                                                 &error);
   if (!FObjectId) {
     LogGError(TLogLevel::llWarning, error, "Tray item: exporting %s", kItemPath);
     return;
   }
   // Hosts read the menu from the item's own bus name, so it lives on this connection.
-  if (FIcon.HasMenu()) FMenu = std::make_unique<TDBusMenu>(FConnection, kMenuPath, [this] { return FIcon.MenuItems(); });
+  if (FIcon.HasMenu()) FMenu = std::make_unique<TDBusMenu>(FConnection.get(), kMenuPath, [this] { return FIcon.MenuItems(); });
   // The object is exported before the name is taken, so the watcher finds it complete.
   std::string name = "org.kde.StatusNotifierItem-" + std::to_string(getpid()) + "-" + std::to_string(gNextItem++);
-  GVariant* reply = g_dbus_connection_call_sync(
-      FConnection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+  const TGVariantPtr reply(g_dbus_connection_call_sync(
+      FConnection.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
       g_variant_new("(su)", name.c_str(), 4u /* DO_NOT_QUEUE */), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1,
-      nullptr, &error);
+      nullptr, &error));
   if (!reply) {
     LogGError(TLogLevel::llWarning, error, "Tray item: requesting the bus name %s", name.c_str());
     return;
   }
   guint32 result = 0;
-  g_variant_get(reply, "(u)", &result);
-  g_variant_unref(reply);
+  g_variant_get(reply.get(), "(u)", &result);
   if (result != 1 /* PRIMARY_OWNER */) return;
   FBusName = name;
-  g_dbus_connection_call(FConnection, kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
+  g_dbus_connection_call(FConnection.get(), kWatcherName, kWatcherPath, kWatcherName, "RegisterStatusNotifierItem",
                          g_variant_new("(s)", FBusName.c_str()), nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
                          nullptr,
                          [](GObject* Source, GAsyncResult* Result, gpointer) {
                            GError* e = nullptr;
-                           if (GVariant* r = g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &e))
-                             g_variant_unref(r);
+                           const TGVariantPtr r(g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &e));
                            // A closed connection is an item hidden again before the answer came.
                            LogGError(g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CLOSED) ? TLogLevel::llDebug
                                                                                         : TLogLevel::llWarning,
@@ -125,26 +122,24 @@ TStatusNotifierItem::TStatusNotifierItem(ITrayItemOwner& Icon) : FIcon(Icon) {
 }
 
 TStatusNotifierItem::~TStatusNotifierItem() {
-  if (FPixmapCache) g_variant_unref(FPixmapCache);
   if (!FConnection) return;
   FMenu.reset();
-  if (FObjectId) g_dbus_connection_unregister_object(FConnection, FObjectId);
+  if (FObjectId) g_dbus_connection_unregister_object(FConnection.get(), FObjectId);
   // Closing drops the bus name; the watcher takes the item off the panel when it goes.
-  g_dbus_connection_close(FConnection, nullptr, nullptr, nullptr);
-  g_object_unref(FConnection);
+  g_dbus_connection_close(FConnection.get(), nullptr, nullptr, nullptr);
 }
 
 void TStatusNotifierItem::Emit(const char* Signal, GVariant* Params) {
   if (!FConnection || FBusName.empty()) {
-    if (Params) g_variant_unref(g_variant_ref_sink(Params));
+    // Nobody to send it to: take the floating reference and drop it.
+    if (Params) TGVariantPtr dropped(g_variant_ref_sink(Params));
     return;
   }
-  g_dbus_connection_emit_signal(FConnection, nullptr, kItemPath, kItemInterface, Signal, Params, nullptr);
+  g_dbus_connection_emit_signal(FConnection.get(), nullptr, kItemPath, kItemInterface, Signal, Params, nullptr);
 }
 
 void TStatusNotifierItem::IconChanged() {
-  if (FPixmapCache) g_variant_unref(FPixmapCache);
-  FPixmapCache = nullptr;
+  FPixmapCache.reset();
   Emit("NewIcon");
 }
 
@@ -162,9 +157,9 @@ GVariant* TStatusNotifierItem::IconPixmapVariant() {
       GVariant* data = g_variant_new_fixed_array(G_VARIANT_TYPE_BYTE, bytes.data(), bytes.size(), 1);
       g_variant_builder_add(&b, "(ii@ay)", p.Width, p.Height, data);
     }
-    FPixmapCache = g_variant_ref_sink(g_variant_builder_end(&b));
+    FPixmapCache.reset(g_variant_ref_sink(g_variant_builder_end(&b)));
   }
-  return g_variant_ref(FPixmapCache);
+  return g_variant_ref(FPixmapCache.get());
 }
 
 void TStatusNotifierItem::MethodCall(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* Method,
@@ -221,27 +216,35 @@ GVariant* TStatusNotifierItem::GetProperty(GDBusConnection*, const gchar*, const
 namespace StatusNotifierWatcher {
 
 std::string Owner() {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (!bus) return {};
-  GVariant* reply = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                                                "org.freedesktop.DBus", "GetNameOwner",
-                                                g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(s)"),
-                                                G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
-  g_object_unref(bus);
-  if (!reply) return {};  // NameHasNoOwner
+  GError* error = nullptr;
+  const TGObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+  if (!bus) {
+    LogGError(TLogLevel::llDebug, error, "Tray watcher: finding the session bus");
+    return {};
+  }
+  const TGVariantPtr reply(g_dbus_connection_call_sync(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                       "org.freedesktop.DBus", "GetNameOwner",
+                                                       g_variant_new("(s)", kWatcherName), G_VARIANT_TYPE("(s)"),
+                                                       G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error));
+  if (!reply) {  // NameHasNoOwner: no watcher runs
+    LogGError(TLogLevel::llDebug, error, "Tray watcher: asking for the owner of %s", kWatcherName);
+    return {};
+  }
   const gchar* owner = nullptr;
-  g_variant_get(reply, "(&s)", &owner);
-  std::string result = owner ? owner : "";
-  g_variant_unref(reply);
-  return result;
+  g_variant_get(reply.get(), "(&s)", &owner);
+  return owner ? owner : "";
 }
 
 void Watch(std::function<void(const std::string& Owner)> Changed) {
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (!bus) return;
+  GError* error = nullptr;
+  const TGObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
+  if (!bus) {
+    LogGError(TLogLevel::llDebug, error, "Tray watcher: finding the session bus");
+    return;
+  }
   using THandler = std::function<void(const std::string&)>;
   g_bus_watch_name_on_connection(
-      bus, kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
+      bus.get(), kWatcherName, G_BUS_NAME_WATCHER_FLAGS_NONE,
       [](GDBusConnection*, const gchar*, const gchar* Owner, gpointer H) {
         GuardedCall("Tray watcher appeared", [&] { (*static_cast<THandler*>(H))(Owner); });
       },
@@ -249,7 +252,6 @@ void Watch(std::function<void(const std::string& Owner)> Changed) {
         GuardedCall("Tray watcher vanished", [&] { (*static_cast<THandler*>(H))(std::string()); });
       },
       new THandler(std::move(Changed)), [](gpointer H) { delete static_cast<THandler*>(H); });
-  g_object_unref(bus);
 }
 
 }  // namespace StatusNotifierWatcher

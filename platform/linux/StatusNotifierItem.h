@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/TrayItem.h"
+#include "platform/linux/GLibHandles.h"
 
 class TDBusMenu;
 
@@ -36,10 +37,10 @@ private:
   void Emit(const char* Signal, GVariant* Params = nullptr);
 
   ITrayItemOwner& FIcon;
-  GDBusConnection* FConnection = nullptr;
+  TGObjectPtr<GDBusConnection> FConnection;
   guint FObjectId = 0;
   std::string FBusName;
-  GVariant* FPixmapCache = nullptr;
+  TGVariantPtr FPixmapCache;
   std::unique_ptr<TDBusMenu> FMenu;  // on FConnection, so it goes before the connection closes
 };
 

@@ -70,9 +70,9 @@ RsvgHandle* NewHandle(const std::string& Text, std::string* Error) {
   WaitFontWarmUp();
   GError* Err = nullptr;
   RsvgHandle* H = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(Text.data()), Text.size(), &Err);
+  const TGErrorPtr Owned(Err);
   if (!H) {
     if (Error) *Error = Err ? Err->message : "the renderer refused the document";
-    if (Err) g_error_free(Err);
     return nullptr;
   }
   rsvg_handle_set_dpi(H, 96.0);

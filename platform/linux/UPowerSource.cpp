@@ -49,8 +49,8 @@ TPowerStatus UPowerRecord(const TUPowerValues& V) {
 
 struct TUPowerSource::TImpl {
   TUPowerSource* Owner = nullptr;
-  GDBusConnection* Bus = nullptr;
-  GCancellable* Cancel = nullptr;
+  TGObjectPtr<GDBusConnection> Bus;
+  TGObjectPtr<GCancellable> Cancel;
   guint SignalId = 0;
   guint WatchId = 0;
   bool HaveDevice = false;
@@ -65,6 +65,7 @@ struct TUPowerSource::TImpl {
     const bool device = std::strcmp(Path, kDevicePath) == 0;
     g_variant_iter_init(&it, Dict);
     while (g_variant_iter_next(&it, "{&sv}", &key, &value)) {
+      const TGVariantPtr owned(value);
       if (device) {
         if (!std::strcmp(key, "Type") && g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32))
           Values.Type = g_variant_get_uint32(value);
@@ -84,7 +85,6 @@ struct TUPowerSource::TImpl {
         Values.OnBattery = g_variant_get_boolean(value);
         Values.HaveOnBattery = true;
       }
-      g_variant_unref(value);
     }
   }
 
@@ -108,9 +108,8 @@ struct TUPowerSource::TImpl {
   }
 
   void ApplyReply(const char* Path, GVariant* Reply) {
-    GVariant* dict = g_variant_get_child_value(Reply, 0);
-    Apply(Path, dict);
-    g_variant_unref(dict);
+    const TGVariantPtr dict(g_variant_get_child_value(Reply, 0));
+    Apply(Path, dict.get());
     if (!std::strcmp(Path, kDevicePath)) HaveDevice = true;
   }
 
@@ -119,12 +118,16 @@ struct TUPowerSource::TImpl {
   }
 
   bool LoadSync(const char* Path, int TimeoutMs) {
-    GVariant* reply = g_dbus_connection_call_sync(Bus, kName, Path, "org.freedesktop.DBus.Properties", "GetAll",
-                                                  GetAllArgs(Path), G_VARIANT_TYPE("(a{sv})"),
-                                                  G_DBUS_CALL_FLAGS_NO_AUTO_START, TimeoutMs, nullptr, nullptr);
-    if (!reply) return false;
-    ApplyReply(Path, reply);
-    g_variant_unref(reply);
+    GError* error = nullptr;
+    const TGVariantPtr reply(g_dbus_connection_call_sync(Bus.get(), kName, Path, "org.freedesktop.DBus.Properties",
+                                                         "GetAll", GetAllArgs(Path), G_VARIANT_TYPE("(a{sv})"),
+                                                         G_DBUS_CALL_FLAGS_NO_AUTO_START, TimeoutMs, nullptr, &error));
+    if (!reply) {
+      // No daemon answers "unknown name" at once: an expected answer.
+      LogGError(TLogLevel::llDebug, error, "Reading UPower's %s", Path);
+      return false;
+    }
+    ApplyReply(Path, reply.get());
     return true;
   }
 
@@ -132,26 +135,25 @@ struct TUPowerSource::TImpl {
   static void OnLoaded(GObject* Source, GAsyncResult* Result, gpointer Self) {
     // A cancelled call fails here, so Self is touched only while it is alive.
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &error);
+    const TGVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &error));
     const char* path = Device ? kDevicePath : kManagerPath;
     if (!reply) {
-      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) LogGError(TLogLevel::llWarning, error, "Reading UPower's %s", path);
-      g_clear_error(&error);
+      LogGError(g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED) ? TLogLevel::llDebug : TLogLevel::llWarning,
+                error, "Reading UPower's %s", path);
       return;
     }
     auto* self = static_cast<TImpl*>(Self);
-    GuardedCall("UPower reply", [&] { self->ApplyReply(path, reply); });
-    g_variant_unref(reply);
+    GuardedCall("UPower reply", [&] { self->ApplyReply(path, reply.get()); });
     if (self->HaveDevice) self->Announce();
   }
 
   void LoadAsync() {
-    g_dbus_connection_call(Bus, kName, kManagerPath, "org.freedesktop.DBus.Properties", "GetAll",
+    g_dbus_connection_call(Bus.get(), kName, kManagerPath, "org.freedesktop.DBus.Properties", "GetAll",
                            GetAllArgs(kManagerPath), G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
-                           Cancel, OnLoaded<false>, this);
-    g_dbus_connection_call(Bus, kName, kDevicePath, "org.freedesktop.DBus.Properties", "GetAll",
+                           Cancel.get(), OnLoaded<false>, this);
+    g_dbus_connection_call(Bus.get(), kName, kDevicePath, "org.freedesktop.DBus.Properties", "GetAll",
                            GetAllArgs(kDevicePath), G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1,
-                           Cancel, OnLoaded<true>, this);
+                           Cancel.get(), OnLoaded<true>, this);
   }
 
   static void OnPropertiesChanged(GDBusConnection*, const gchar*, const gchar* Path, const gchar*, const gchar*,
@@ -164,9 +166,9 @@ struct TUPowerSource::TImpl {
       const char* iface = nullptr;
       GVariant* changed = nullptr;
       g_variant_get(Parameters, "(&s@a{sv}@as)", &iface, &changed, nullptr);
+      const TGVariantPtr owned(changed);
       const bool ours = !std::strcmp(iface, device ? kDeviceIface : kName);
       if (ours) self->Apply(Path, changed);
-      g_variant_unref(changed);
       if (ours && self->HaveDevice) self->Announce();
     });
   }
@@ -187,16 +189,20 @@ struct TUPowerSource::TImpl {
 TUPowerSource::TUPowerSource(int SyncTimeoutMs) : FImpl(std::make_unique<TImpl>()) {
   TImpl& d = *FImpl;
   d.Owner = this;
-  d.Bus = g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, nullptr);
-  if (!d.Bus) return;  // no system bus: never available
-  d.Cancel = g_cancellable_new();
-  d.SignalId = g_dbus_connection_signal_subscribe(d.Bus, kName, "org.freedesktop.DBus.Properties",
+  GError* error = nullptr;
+  d.Bus.reset(g_bus_get_sync(G_BUS_TYPE_SYSTEM, nullptr, &error));
+  if (!d.Bus) {  // no system bus: never available
+    LogGError(TLogLevel::llDebug, error, "Connecting to the system bus for UPower");
+    return;
+  }
+  d.Cancel.reset(g_cancellable_new());
+  d.SignalId = g_dbus_connection_signal_subscribe(d.Bus.get(), kName, "org.freedesktop.DBus.Properties",
                                                   "PropertiesChanged", nullptr, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
                                                   TImpl::OnPropertiesChanged, &d, nullptr);
   // One bounded blocking read so that the very first poll already has the daemon's
   // figures; a daemon that is not there answers "unknown name" at once.
   if (d.LoadSync(kManagerPath, SyncTimeoutMs)) d.LoadSync(kDevicePath, SyncTimeoutMs);
-  d.WatchId = g_bus_watch_name_on_connection(d.Bus, kName, G_BUS_NAME_WATCHER_FLAGS_NONE, TImpl::OnAppeared,
+  d.WatchId = g_bus_watch_name_on_connection(d.Bus.get(), kName, G_BUS_NAME_WATCHER_FLAGS_NONE, TImpl::OnAppeared,
                                              TImpl::OnVanished, &d, nullptr);
 }
 
@@ -204,11 +210,9 @@ TUPowerSource::~TUPowerSource() {
   TImpl& d = *FImpl;
   if (d.AnnounceTimer) g_source_remove(d.AnnounceTimer);
   if (!d.Bus) return;
-  g_cancellable_cancel(d.Cancel);
-  g_object_unref(d.Cancel);
+  g_cancellable_cancel(d.Cancel.get());
   if (d.WatchId) g_bus_unwatch_name(d.WatchId);
-  if (d.SignalId) g_dbus_connection_signal_unsubscribe(d.Bus, d.SignalId);
-  g_object_unref(d.Bus);
+  if (d.SignalId) g_dbus_connection_signal_unsubscribe(d.Bus.get(), d.SignalId);
 }
 
 bool TUPowerSource::Available() const { return FImpl->HaveDevice; }

@@ -6,8 +6,10 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "platform/Guard.h"
+#include "platform/linux/XcbReply.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ std::deque<THandlerEntry> gHandlers;
 int gDispatchDepth = 0;
 bool gRemovedDuringDispatch = false;
 int gNextId = 1;
-xcb_generic_event_t* gPending = nullptr;  // taken from xcb's queue by Prepare
+TReply<xcb_generic_event_t> gPending(nullptr, &std::free);  // taken from xcb's queue by Prepare
 xcb_timestamp_t gLastTime = XCB_CURRENT_TIME;
 
 void NoteTime(const xcb_generic_event_t& E) {
@@ -53,15 +55,8 @@ void NoteTime(const xcb_generic_event_t& E) {
 
 void Drain() {
   if (!gConn) return;
-  if (xcb_generic_event_t* ev = gPending) {
-    gPending = nullptr;
-    XConnection::Dispatch(*ev);
-    std::free(ev);
-  }
-  while (xcb_generic_event_t* ev = xcb_poll_for_event(gConn)) {
-    XConnection::Dispatch(*ev);
-    std::free(ev);
-  }
+  if (const auto ev = std::move(gPending)) XConnection::Dispatch(*ev);
+  while (const auto ev = Reply(xcb_poll_for_event(gConn))) XConnection::Dispatch(*ev);
   xcb_flush(gConn);
 }
 
@@ -70,7 +65,7 @@ gboolean Prepare(GSource*, gint* Timeout) {
   *Timeout = -1;
   if (!gConn) return FALSE;
   xcb_flush(gConn);
-  if (!gPending) gPending = xcb_poll_for_queued_event(gConn);
+  if (!gPending) gPending = Reply(xcb_poll_for_queued_event(gConn));
   return gPending != nullptr;
 }
 
@@ -129,10 +124,7 @@ xcb_atom_t Atom(const std::string& Name) {
   if (it != gAtoms.end()) return it->second;
   auto cookie = xcb_intern_atom(gConn, 0, static_cast<std::uint16_t>(Name.size()), Name.c_str());
   xcb_atom_t atom = XCB_NONE;
-  if (auto* reply = xcb_intern_atom_reply(gConn, cookie, nullptr)) {
-    atom = reply->atom;
-    std::free(reply);
-  }
+  if (auto reply = Reply(xcb_intern_atom_reply(gConn, cookie, nullptr))) atom = reply->atom;
   gAtoms.emplace(Name, atom);
   return atom;
 }
@@ -191,8 +183,7 @@ void Close() {
     g_source_unref(gSource);
     gSource = nullptr;
   }
-  std::free(gPending);
-  gPending = nullptr;
+  gPending.reset();
   if (gConn) xcb_disconnect(gConn);
   gConn = nullptr;
   gScreen = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/MainLoop.h"
 #include "platform/Premultiply.h"
 #include "platform/linux/XConnection.h"
+#include "platform/linux/XcbReply.h"
 
 namespace {
 
@@ -38,20 +39,16 @@ void SelectStructure(xcb_window_t Window) {
   xcb_connection_t* c = XConnection::Get();
   // Keep what other parts of the program selected on the window (the root, mostly).
   std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-  if (auto* attrs = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Window), nullptr)) {
+  if (auto attrs = Reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, Window), nullptr)))
     mask |= attrs->your_event_mask;
-    std::free(attrs);
-  }
   xcb_change_window_attributes(c, Window, XCB_CW_EVENT_MASK, &mask);
 }
 
 xcb_window_t QueryManager() {
   xcb_connection_t* c = XConnection::Get();
   xcb_window_t owner = XCB_NONE;
-  if (auto* r = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, TraySelection()), nullptr)) {
+  if (auto r = Reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, TraySelection()), nullptr)))
     owner = r->owner;
-    std::free(r);
-  }
   // Watch for its end before anything else can happen to it.
   if (owner != XCB_NONE) SelectStructure(owner);
   return owner;
@@ -106,11 +103,9 @@ xcb_visualid_t TrayVisual(xcb_window_t Manager) {
   xcb_connection_t* c = XConnection::Get();
   xcb_visualid_t id = 0;
   auto cookie = xcb_get_property(c, 0, Manager, XConnection::Atom("_NET_SYSTEM_TRAY_VISUAL"), XCB_ATOM_VISUALID, 0, 1);
-  if (auto* r = xcb_get_property_reply(c, cookie, nullptr)) {
-    if (r->format == 32 && xcb_get_property_value_length(r) >= 4)
-      std::memcpy(&id, xcb_get_property_value(r), sizeof id);
-    std::free(r);
-  }
+  if (auto r = Reply(xcb_get_property_reply(c, cookie, nullptr)))
+    if (r->format == 32 && xcb_get_property_value_length(r.get()) >= 4)
+      std::memcpy(&id, xcb_get_property_value(r.get()), sizeof id);
   return id;
 }
 

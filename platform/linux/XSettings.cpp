@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/linux/XConnection.h"
+#include "platform/linux/XcbReply.h"
 
 namespace XSettings {
 
@@ -93,10 +94,8 @@ std::uint32_t OwnerWindow() {
   xcb_connection_t* conn = XConnection::Get();
   if (!conn) return 0;
   const xcb_atom_t selection = XConnection::Atom(SelectionName());
-  auto* reply = xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), nullptr);
-  const std::uint32_t owner = reply ? reply->owner : 0;
-  std::free(reply);
-  return owner;
+  const auto reply = Reply(xcb_get_selection_owner_reply(conn, xcb_get_selection_owner(conn, selection), nullptr));
+  return reply ? reply->owner : 0;
 }
 
 std::optional<std::string> ReadString(const std::string& Name) {
@@ -104,14 +103,13 @@ std::optional<std::string> ReadString(const std::string& Name) {
   if (!owner) return std::nullopt;
   xcb_connection_t* conn = XConnection::Get();
   const xcb_atom_t property = XConnection::Atom("_XSETTINGS_SETTINGS");
-  auto* reply = xcb_get_property_reply(
-      conn, xcb_get_property(conn, 0, owner, property, property, 0, 4 * 1024 * 1024), nullptr);
+  const auto reply = Reply(xcb_get_property_reply(
+      conn, xcb_get_property(conn, 0, owner, property, property, 0, 4 * 1024 * 1024), nullptr));
   if (!reply) return std::nullopt;  // the manager went away meanwhile
   std::string data;
   if (reply->format == 8)
-    data.assign(static_cast<const char*>(xcb_get_property_value(reply)),
-                static_cast<std::size_t>(xcb_get_property_value_length(reply)));
-  std::free(reply);
+    data.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
   return FindString(data, Name);
 }
 

@@ -1,4 +1,5 @@
-// Ownership of the replies xcb allocates with malloc.
+// Ownership of what xcb and its helper libraries allocate with malloc: replies, events,
+// resource strings.
 #pragma once
 
 #include <cstdlib>

@@ -309,9 +309,7 @@ std::vector<TTrayMenuEntry> TfrmMain::TrayMenu(bool Full) {
 void TfrmMain::ShowTrayMenu(bool Full) {
   const TPoint at = Screen::CursorPos();
   const int dpi = Screen::MonitorFromPoint(at).PixelsPerInch;
-  // KxMenuFlyout1 (toolkit/KxMenuFlyout.h, FlyoutDirection fdUp) is shown through this
-  // hook: clear its items, AddItem(action, itFont, SymbolFontSource(glyph, 16)) or
-  // AddSeparator per entry, then Popup(nullptr, dpi, at).
+  // KxMenuFlyout1 (app/TrayFlyout.cpp) opens through this hook.
   if (OnTrayMenu) {
     OnTrayMenu(TrayMenu(Full), at, dpi);
     return;

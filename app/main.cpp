@@ -1,6 +1,8 @@
 // Glowdock: battery and lock-key indicators in the tray.
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "app/SettingsHooks.h"
+#include "app/TrayFlyout.h"
 #include "forms/TrayIcon.h"
 #include "platform/Backend.h"
 #include "platform/FontSetup.h"
@@ -8,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "settings/Setting.h"
+#include "toolkit/KxMenuFlyout.h"
 
 int main(int argc, char** argv) {
   if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
@@ -21,7 +24,10 @@ int main(int argc, char** argv) {
   CreateInstanceMutexes("GlowdockSetup");
   InitializeSettingsStore();
   {
+    std::unique_ptr<TKxMenuFlyout> KxMenuFlyout1;  // outlives the controller that opens it
     TfrmMain form;
+    ConnectSettingsWindow(form);
+    KxMenuFlyout1 = ConnectTrayFlyout(form);
     // A logout or kill request ends the program the way "Exit" does, so settings are saved.
     MainLoop::SetTerminateHandler([&form] { form.actExitExecute(); });
     MainLoop::Run();

@@ -1,0 +1,135 @@
+// glowdock-settings-shot: paints every page of the settings window, light and dark, at
+// 96 and 144 DPI, into OUTDIR/settings-<page>-<light|dark>-<dpi>.png, and prints how long
+// opening (create, lay out, first paint) and switching pages took, in milliseconds.
+//
+//   glowdock-settings-shot OUTDIR [--runs N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Backend.h"
+#include "platform/FontSetup.h"
+#include "platform/PngCodec.h"
+#include "platform/Screen.h"
+#include "settings/GlobalSetting.h"
+#include "settings/Setting.h"
+#include "toolkit/PainterBase.h"
+#include "ui/settings/FormSettings.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point From) { return std::chrono::duration<double, std::milli>(Clock::now() - From).count(); }
+
+bool WritePng(TCanvas& C, const std::string& File) {
+  TPngImage png;
+  png.Width = C.Width();
+  png.Height = C.Height();
+  for (int y = 0; y < png.Height; ++y)
+    for (int x = 0; x < png.Width; ++x) {
+      const TARGB p = C.Pixel(x, y);
+      png.Rgba.insert(png.Rgba.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p), 0xFF});
+    }
+  std::vector<std::uint8_t> bytes;
+  if (!EncodePng(png, bytes)) return false;
+  std::ofstream out(File, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bool(out);
+}
+
+void Paint(TfrmSettings& F, TCanvas& C) {
+  F.PaintTo(C, F.ClientRect());
+  C.Flush();
+}
+
+double Median(std::vector<double> V) {
+  std::sort(V.begin(), V.end());
+  return V.empty() ? 0 : V[V.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: glowdock-settings-shot OUTDIR [--runs N]\n");
+    return 2;
+  }
+  const std::string out = argv[1];
+  int runs = 20;
+  if (argc >= 4 && !std::strcmp(argv[2], "--runs")) runs = std::max(1, std::atoi(argv[3]));
+  // The window stores its placement on close: into a scratch folder, not the user's.
+  char scratch[] = "/tmp/glowdock-shot-XXXXXX";
+  if (!::mkdtemp(scratch)) return 1;
+  ::setenv("XDG_CONFIG_HOME", scratch, 1);
+  SetPlatformBackend(SystemPlatformBackend());
+  StartFontWarmUp();
+  WaitFontWarmUp();
+  // No window: the form paints into its own buffer.
+  SetFormWindowFactory([](TCustomForm&) { return std::unique_ptr<TFormWindow>(); });
+  InitializeSettingsStore();
+  GlobalSetting = std::make_unique<TGlobalSetting>();
+  TSettingsController controller;
+  controller.ToggleThemeHasNum = [] { return true; };
+  controller.ToggleThemeHasScroll = [] { return true; };
+  const char* pages[] = {"general", "battery", "togglekeys", "about"};
+  std::vector<double> open, firstPaint, change;
+  for (int dpi : {96, 144}) {
+    TMonitor m;
+    m.BoundsRect = m.WorkareaRect = Bounds(0, 0, 2560, 1600);
+    m.PixelsPerInch = dpi;
+    m.Primary = true;
+    Screen::SetMonitorsForTesting({m}, dpi);
+    for (int dark : {0, 1}) {
+      GlobalSetting->SetAppThemeColor(dark ? 2 : 1);
+      ShowSettingsWindow(controller);
+      TfrmSettings& f = *frmSettings;
+      TCanvas c(f.Width(), f.Height());
+      for (int p = 0; p < 4; ++p) {
+        f.JumpToPanel(p);
+        Paint(f, c);
+        const std::string file = out + "/settings-" + pages[p] + "-" + (dark ? "dark" : "light") + "-" +
+                                 std::to_string(dpi) + ".png";
+        if (!WritePng(c, file)) {
+          std::fprintf(stderr, "glowdock-settings-shot: cannot write %s\n", file.c_str());
+          return 1;
+        }
+      }
+      CloseSettingsWindow();
+    }
+  }
+  // Timing at 96 DPI, light, with warm fonts and a warm painter.
+  Screen::SetMonitorsForTesting({}, 96);
+  GlobalSetting->SetAppThemeColor(1);
+  for (int i = 0; i < runs; ++i) {
+    const auto t0 = Clock::now();
+    ShowSettingsWindow(controller);
+    TfrmSettings& f = *frmSettings;
+    open.push_back(Ms(t0));
+    TCanvas c(f.Width(), f.Height());
+    Paint(f, c);
+    firstPaint.push_back(Ms(t0));
+    for (int p : {1, 2, 3, 0}) {
+      const auto t1 = Clock::now();
+      f.JumpToPanel(p);
+      Paint(f, c);
+      change.push_back(Ms(t1));
+    }
+    CloseSettingsWindow();
+  }
+  std::printf("open (create, show, lay out): median %.1f ms\n", Median(open));
+  std::printf("open -> first paint: median %.1f ms, max %.1f ms\n", Median(firstPaint),
+              *std::max_element(firstPaint.begin(), firstPaint.end()));
+  std::printf("page switch + full repaint: median %.1f ms, max %.1f ms\n", Median(change),
+              *std::max_element(change.begin(), change.end()));
+  GlobalSetting.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(scratch, ec);
+  return 0;
+}

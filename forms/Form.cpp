@@ -111,6 +111,11 @@ void TCustomForm::EnsureWindow() {
   if (FHook) FHook->WindowCreated();
 }
 
+void TCustomForm::SetCornerRadius(int Radius) {
+  FCornerRadius = std::max(Radius, 0);
+  if (FWindow) FWindow->SetCornerRadius(FCornerRadius);
+}
+
 void TCustomForm::SetVisible(bool Value) {
   if (Value == Visible()) return;
   if (Value) {

@@ -62,6 +62,10 @@ public:
 
   TFormKind Kind() const override { return FKind; }
   TRect WindowBounds() const override { return BoundsRect(); }
+  int CornerRadius() const override { return FCornerRadius; }
+  // Rounded window corners (pixels; 0 square). Where they are cut rather than composited,
+  // only pixels the form paints fully outside the radius disappear.
+  void SetCornerRadius(int Radius);
   void SetVisible(bool Value) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // Scales the size (not the screen position) and every control by M / D.
@@ -192,6 +196,7 @@ private:
   TFormHook* FHook = nullptr;
   bool FCustomFrame = false;
   bool FKeyPreview = false;
+  int FCornerRadius = 0;
   TCustomForm* FPopupParent = nullptr;
   TCursor FFrameCursor = crDefault;
   std::unique_ptr<TCanvas> FBuffer;

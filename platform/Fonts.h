@@ -2,10 +2,12 @@
 // its substitute for systems that have neither Windows symbol font.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The installed family that fontconfig picks for Family ("Segoe UI" itself when
-// installed, otherwise the sans-serif family it falls back to). Cached per name.
+// installed, else the desktop's interface font where it sets text no wider than Carlito,
+// else Carlito; other names the sans-serif family they fall back to). Cached per name.
 std::string ResolveFontFamily(const std::string& Family);
 // True when a font of exactly this family name is installed.
 bool FontFamilyInstalled(const std::string& Family);
@@ -29,5 +31,8 @@ struct TSymbolSubstitute {
 };
 TSymbolSubstitute SubstituteSymbol(char32_t WindowsCodePoint);
 
+// Test hook: pretend the desktop names Family as its interface font (nullopt: none);
+// Active false reads the desktop again.
+void OverrideDesktopUiFontForTesting(const std::optional<std::string>& Family, bool Active);
 // Test hook: pretend the given families are (not) installed; empty restores fontconfig.
 void OverrideInstalledFontsForTesting(const std::string& CommaSeparatedFamilies, bool Active);

@@ -46,6 +46,10 @@ public:
   // Compositor attributes of the frame (rounded corners, dark frame, backdrop material),
   // numbered as the design's window-manager attributes; ignored where they do not exist.
   virtual void SetFrameAttribute(int /*Attribute*/, int /*Value*/) {}
+  // Rounds the window's corners by Radius pixels (0: square). Pixels the form leaves
+  // transparent there show what lies below where the desktop composites windows; elsewhere
+  // the corners are cut away.
+  virtual void SetCornerRadius(int /*Radius*/) {}
 };
 
 // The form behind a window: the window reads its kind and hands it every event, in form
@@ -56,6 +60,8 @@ public:
   virtual TFormKind Kind() const = 0;
   // Where the form is on the screen, as the window opens.
   virtual TRect WindowBounds() const = 0;
+  // The corner radius the window opens with (see TFormWindow::SetCornerRadius).
+  virtual int CornerRadius() const { return 0; }
   virtual void DispatchMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
   virtual void DispatchMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
   virtual void DispatchMouseMove(TShiftState Shift, TPoint P) = 0;

@@ -307,6 +307,31 @@ std::optional<std::uint32_t> GnomeAccentColor(const std::string& Name) {
   return std::nullopt;
 }
 
+std::string FontDescriptionFamily(const std::string& Description) {
+  PangoFontDescription* d = pango_font_description_from_string(Description.c_str());
+  const char* family = d ? pango_font_description_get_family(d) : nullptr;
+  std::string result = family ? family : "";
+  if (d) pango_font_description_free(d);
+  return result;
+}
+
+std::optional<std::string> DesktopInterfaceFontFamily() {
+  std::string description;
+  if (auto x = XSettings::ReadString("Gtk/FontName"); x && !x->empty()) {
+    description = *x;
+  } else if (GSettings* settings = OpenSettings(InterfaceSchema, "font-name")) {
+    // The schema's default names no choice of this desktop's.
+    if (GVariant* v = g_settings_get_user_value(settings, "font-name")) {
+      if (const char* s = g_variant_get_string(v, nullptr)) description = s;
+      g_variant_unref(v);
+    }
+    g_object_unref(settings);
+  }
+  std::string family = FontDescriptionFamily(description);
+  if (family.empty()) return std::nullopt;
+  return family;
+}
+
 bool IsDarkThemeName(const std::string& Name) {
   const std::string name = Lower(Trim(Name));
   return name.size() > 5 && (name.ends_with("-dark") || name.ends_with(":dark"));

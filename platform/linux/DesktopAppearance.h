@@ -42,5 +42,10 @@ std::optional<std::string> KdeConfigValue(const std::string& Text, const std::st
 std::optional<std::uint32_t> ParseKdeColor(const std::string& Text);
 // GNOME's named accent colours ("blue", "teal", ...) as opaque ARGB.
 std::optional<std::uint32_t> GnomeAccentColor(const std::string& Name);
+// The family of the desktop's interface font: the X settings manager's Gtk/FontName, else
+// GNOME's font-name where the user set it; unset when the desktop names none.
+std::optional<std::string> DesktopInterfaceFontFamily();
+// The family of a font description ("Cantarell 11", "Noto Sans Bold 10" -> "Noto Sans").
+std::string FontDescriptionFamily(const std::string& Description);
 // A GTK theme name that names a dark variant ("Adwaita-dark", "Arc-Dark").
 bool IsDarkThemeName(const std::string& Name);

@@ -16,6 +16,8 @@
 #include "platform/linux/Cursors.h"
 #include "platform/linux/FormKeyboard.h"
 #include "platform/linux/FormPointer.h"
+#include "platform/Premultiply.h"
+#include "platform/linux/WindowCorners.h"
 #include "platform/linux/X11WindowManager.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XcbReply.h"
@@ -53,22 +55,48 @@ public:
     const xcb_screen_t* scr = XConnection::Screen();
     FWindow = xcb_generate_id(C);
     const bool popup = Form.Kind() == TFormKind::fkPopup;
-    const std::uint32_t mask = XCB_CW_BACK_PIXMAP | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
-    const std::uint32_t values[] = {
-        XCB_BACK_PIXMAP_NONE, popup ? 1u : 0u,
+    const std::uint32_t events =
         XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_KEY_PRESS |
-            XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-            XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
-            XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE};
+        XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+        XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+        XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_PROPERTY_CHANGE;
     const TRect at = Form.WindowBounds();
     FRect = Bounds(at.Left, at.Top, std::max(at.Width(), 1), std::max(at.Height(), 1));
-    xcb_create_window(C, XCB_COPY_FROM_PARENT, FWindow, scr->root, static_cast<std::int16_t>(FRect.Left),
+    FRadius = Form.CornerRadius();
+    // Rounded corners: transparent pixels where a compositing manager blends them, else cut.
+    xcb_visualid_t visual = scr->root_visual;
+    std::uint8_t depth = XCB_COPY_FROM_PARENT;
+    FDepth = scr->root_depth;
+    if (FRadius > 0 && WindowCorners::CompositorRunning(C)) {
+      if (const xcb_visualid_t argb = WindowCorners::ArgbVisual(scr)) {
+        visual = argb;
+        depth = 32;
+        FDepth = 32;
+        FColormap = xcb_generate_id(C);
+        xcb_create_colormap(C, XCB_COLORMAP_ALLOC_NONE, FColormap, scr->root, argb);
+      }
+    }
+    // Value order follows the mask bits; a 32-bit window needs its own border and colormap.
+    std::vector<std::uint32_t> values = {XCB_BACK_PIXMAP_NONE};
+    std::uint32_t mask = XCB_CW_BACK_PIXMAP;
+    if (FColormap) {
+      mask |= XCB_CW_BORDER_PIXEL;
+      values.push_back(0);
+    }
+    mask |= XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
+    values.push_back(popup ? 1u : 0u);
+    values.push_back(events);
+    if (FColormap) {
+      mask |= XCB_CW_COLORMAP;
+      values.push_back(FColormap);
+    }
+    xcb_create_window(C, depth, FWindow, scr->root, static_cast<std::int16_t>(FRect.Left),
                       static_cast<std::int16_t>(FRect.Top), static_cast<std::uint16_t>(FRect.Width()),
-                      static_cast<std::uint16_t>(FRect.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, scr->root_visual,
-                      mask, values);
+                      static_cast<std::uint16_t>(FRect.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
+                      mask, values.data());
     FGc = xcb_generate_id(C);
     xcb_create_gc(C, FGc, FWindow, 0, nullptr);
-    FDepth = scr->root_depth;
+    Reshape();
 
     const xcb_atom_t protocols[] = {XConnection::Atom("WM_DELETE_WINDOW")};
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
@@ -94,6 +122,7 @@ public:
     Shared().Windows.erase(FWindow);
     xcb_free_gc(FConn, FGc);
     xcb_destroy_window(FConn, FWindow);
+    if (FColormap) xcb_free_colormap(FConn, FColormap);
     XConnection::Flush();
   }
 
@@ -101,6 +130,7 @@ public:
 
   void SetBounds(const TRect& R) override {
     if (R == FRect) return;
+    const bool resized = R.Width() != FRect.Width() || R.Height() != FRect.Height();
     FRect = R;
     const std::uint32_t v[] = {static_cast<std::uint32_t>(R.Left), static_cast<std::uint32_t>(R.Top),
                                static_cast<std::uint32_t>(std::max(R.Width(), 1)),
@@ -110,6 +140,14 @@ public:
                              XCB_CONFIG_WINDOW_HEIGHT,
                          v);
     WriteSizeHints();
+    if (resized) Reshape();
+    XConnection::Flush();
+  }
+
+  void SetCornerRadius(int Radius) override {
+    if (Radius == FRadius) return;
+    FRadius = Radius;
+    Reshape();
     XConnection::Flush();
   }
 
@@ -190,7 +228,22 @@ public:
       const int rows = std::min(rowsPerBand, r.Bottom - y);
       const std::uint8_t* src = P.Data + static_cast<std::size_t>(y) * P.Stride + r.Left * 4;
       const std::uint8_t* data = src;
-      if (!(r.Left == 0 && w * 4 == P.Stride)) {
+      if (Cut()) {
+        // A cut corner has no backdrop to blend with: the edge pixels the shape keeps show
+        // their own colour at full strength rather than darkened by their coverage.
+        FScratch.resize(static_cast<std::size_t>(w) * 4u * rows);
+        for (int i = 0; i < rows; ++i) {
+          const auto* in = src + static_cast<std::size_t>(i) * P.Stride;
+          auto* out = FScratch.data() + static_cast<std::size_t>(i) * w * 4;
+          for (int x = 0; x < w; ++x) {
+            std::uint32_t px;
+            std::memcpy(&px, in + x * 4, 4);
+            px = Unpremultiply(px);
+            std::memcpy(out + x * 4, &px, 4);
+          }
+        }
+        data = FScratch.data();
+      } else if (!(r.Left == 0 && w * 4 == P.Stride)) {
         FScratch.resize(static_cast<std::size_t>(w) * 4u * rows);
         for (int i = 0; i < rows; ++i)
           std::memcpy(FScratch.data() + static_cast<std::size_t>(i) * w * 4, src + static_cast<std::size_t>(i) * P.Stride,
@@ -387,6 +440,15 @@ private:
       xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FOwner, XCB_CURRENT_TIME);
   }
 
+  // Corners cut by the Shape extension: rounded, and no 32-bit visual to make them clear.
+  bool Cut() const { return FRadius > 0 && FDepth != 32; }
+
+  void Reshape() {
+    if (FDepth == 32) return;
+    if (FRadius > 0 || FShaped) WindowCorners::Cut(FConn, FWindow, FRect.Width(), FRect.Height(), FRadius);
+    FShaped = FRadius > 0;
+  }
+
   void WriteSizeHints() {
     // WM_NORMAL_HINTS: user position and size, so the window manager keeps them.
     std::uint32_t hints[18] = {};
@@ -451,6 +513,9 @@ private:
   xcb_window_t FWindow = 0;
   xcb_gcontext_t FGc = 0;
   std::uint8_t FDepth = 24;
+  xcb_colormap_t FColormap = XCB_NONE;
+  int FRadius = 0;
+  bool FShaped = false;
   TRect FRect;
   TRect FExpose;
   bool FAbove = false;

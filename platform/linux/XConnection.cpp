@@ -20,6 +20,7 @@ struct XSource {
 
 xcb_connection_t* gConn = nullptr;
 xcb_screen_t* gScreen = nullptr;
+int gScreenNumber = 0;
 bool gTried = false;
 GSource* gSource = nullptr;
 std::map<std::string, xcb_atom_t> gAtoms;
@@ -94,6 +95,7 @@ void Open() {
   xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
   for (int i = 0; i < screenNum && it.rem; ++i) xcb_screen_next(&it);
   gScreen = it.data;
+  gScreenNumber = screenNum;
   gSource = g_source_new(&gFuncs, sizeof(XSource));
   auto* src = reinterpret_cast<XSource*>(gSource);
   src->Poll.fd = xcb_get_file_descriptor(c);
@@ -115,6 +117,8 @@ xcb_connection_t* Get() {
 }
 
 xcb_screen_t* Screen() { return Get() ? gScreen : nullptr; }
+
+int ScreenNumber() { return Get() ? gScreenNumber : 0; }
 
 xcb_window_t Root() { return Screen() ? gScreen->root : XCB_NONE; }
 

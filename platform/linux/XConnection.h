@@ -13,6 +13,8 @@ namespace XConnection {
 // anything that needs X).
 xcb_connection_t* Get();
 xcb_screen_t* Screen();
+// The number of that screen on the display (as in the display name's ".n").
+int ScreenNumber();
 xcb_window_t Root();
 
 // Interned atom, cached.

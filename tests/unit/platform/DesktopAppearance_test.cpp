@@ -45,3 +45,10 @@ TEST(DesktopAppearanceNames, AccentNamesAndDarkThemes) {
   for (const char* dark : {"Adwaita-dark", "Arc-Dark", "Adwaita:dark", " Yaru-dark "}) EXPECT_TRUE(IsDarkThemeName(dark)) << dark;
   for (const char* light : {"Adwaita", "Darkish", "dark", "-dark", "Arc-Darker"}) EXPECT_FALSE(IsDarkThemeName(light)) << light;
 }
+
+TEST(DesktopAppearanceNames, InterfaceFontFamilyFromItsDescription) {
+  const std::pair<const char*, const char*> Cases[] = {
+      {"Cantarell 11", "Cantarell"},   {"Noto Sans Bold 10", "Noto Sans"}, {"Inter, 10", "Inter"},
+      {"DejaVu Sans Condensed Italic 9", "DejaVu Sans"}, {"Sans", "Sans"}, {"", ""}, {"12", ""}};
+  for (const auto& [Description, Family] : Cases) EXPECT_EQ(FontDescriptionFamily(Description), Family) << Description;
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -37,13 +38,48 @@ std::set<std::string> CutCaptions(int Dpi, std::string& Report) {
 
 // The toolkit's lengths are designed for the Windows UI font; with the fallback family the
 // gallery's captions must still fit, but for the two shown cut on purpose.
-TEST(GalleryText, EveryCaptionFitsItsBoxButTheLongOnes) {
-  THeadlessForms Headless;
-  const std::set<std::string> OnPurpose{"A button with a rather long caption that does not fit",
-                                        "A check box with a long caption that gets cut"};
+const std::set<std::string> OnPurpose{"A button with a rather long caption that does not fit",
+                                      "A check box with a long caption that gets cut"};
+
+// Exactly the captions cut on purpose are cut; a narrower font may fit those too.
+void ExpectCaptionsFit(bool Exactly) {
   for (int Dpi : {96, 144}) {
     std::string Report;
-    const std::set<std::string> Cut = CutCaptions(Dpi, Report);
-    EXPECT_EQ(Cut, OnPurpose) << "UI font " << ResolveFontFamily("Segoe UI") << " at " << Dpi << " DPI:\n" << Report;
+    std::set<std::string> Cut = CutCaptions(Dpi, Report);
+    if (!Exactly) std::erase_if(Cut, [](const std::string& C) { return OnPurpose.count(C) > 0; });
+    EXPECT_EQ(Cut, Exactly ? OnPurpose : std::set<std::string>{})
+        << "UI font " << ResolveFontFamily("Segoe UI") << " at " << Dpi << " DPI:\n" << Report;
   }
+}
+
+TEST(GalleryText, EveryCaptionFitsItsBoxButTheLongOnes) {
+  THeadlessForms Headless;
+  ExpectCaptionsFit(true);
+}
+
+// The desktop's interface font is taken when its text is no wider than the fallback's; the
+// gallery then fits with it too. A wider or missing one leaves the fallback.
+TEST(GalleryText, TheDesktopFontIsUsedOnlyWhereTheCaptionsStillFit) {
+  THeadlessForms Headless;
+  struct TRestore {
+    ~TRestore() { OverrideDesktopUiFontForTesting(std::nullopt, false); }
+  } Restore;
+  int Taken = 0, Refused = 0;
+  for (const char* Family : {"Nimbus Sans Narrow", "Carlito", "Cantarell", "DejaVu Sans", "Liberation Sans", "Inter",
+                             "Lato", "No Such Family"}) {
+    SCOPED_TRACE(Family);
+    OverrideDesktopUiFontForTesting(std::string(Family), true);
+    const std::string Ui = ResolveFontFamily("Segoe UI");
+    if (Ui == Family) {
+      ++Taken;
+      ExpectCaptionsFit(false);
+    } else {
+      ++Refused;
+      EXPECT_EQ(Ui, "Carlito");
+    }
+  }
+  EXPECT_GE(Taken, 2);  // a narrow face and the fallback itself
+  EXPECT_GE(Refused, 3);  // the wide faces, the missing one
+  OverrideDesktopUiFontForTesting(std::nullopt, true);
+  EXPECT_EQ(ResolveFontFamily("Segoe UI"), "Carlito");
 }

@@ -13,6 +13,7 @@
 #include "tests/unit/toolkit/RecordingPainter.h"
 #include "toolkit/KxButton.h"
 #include "toolkit/KxHint.h"
+#include "platform/linux/WindowCorners.h"
 
 namespace {
 
@@ -38,6 +39,23 @@ protected:
     W->PaintTo(*c, W->ClientRect());
     return c;
   }
+  // Clear outside the rounded corners, the frame colour along the straight edges and
+  // where the curve starts, the background inside.
+  static void ExpectRoundedFrame(THintWindow& W, const TCanvas& C) {
+    const TARGB border = RGBToARGB(CurrentPainter->FBorderCol), bg = RGBToARGB(CurrentPainter->FBGCol);
+    const int w = C.Width(), h = C.Height(), r = static_cast<TKxHint&>(W).Radius();
+    ASSERT_GE(r, 3);
+    ASSERT_GT(h, 2 * r + 2);
+    for (TPoint corner : {TPoint{0, 0}, TPoint{w - 1, 0}, TPoint{0, h - 1}, TPoint{w - 1, h - 1}})
+      EXPECT_EQ(C.Pixel(corner.X, corner.Y) >> 24, 0u) << corner.X << "," << corner.Y;
+    EXPECT_EQ(C.Pixel(w / 2, 0), border);
+    EXPECT_EQ(C.Pixel(w / 2, h - 1), border);
+    EXPECT_EQ(C.Pixel(0, h / 2), border);
+    EXPECT_EQ(C.Pixel(w - 1, h / 2), border);
+    EXPECT_EQ(C.Pixel(r, 0), border);
+    EXPECT_EQ(C.Pixel(r, 1), bg);
+    EXPECT_EQ(C.Pixel(1, h / 2), bg);
+  }
 };
 
 TEST_F(KxHintTest, PaintsFrameBackgroundAndTextInThePaintersColours) {
@@ -49,8 +67,7 @@ TEST_F(KxHintTest, PaintsFrameBackgroundAndTextInThePaintersColours) {
   EXPECT_EQ(w->Caption(), "Battery & power");
   auto lightHint = Render(w);
   TCanvas& light = *lightHint;
-  EXPECT_EQ(light.Pixel(0, 0), RGBToARGB(CurrentPainter->FBorderCol));
-  EXPECT_EQ(light.Pixel(1, 1), RGBToARGB(CurrentPainter->FBGCol));
+  ExpectRoundedFrame(*w, light);
   // Some pixels carry the text colour (or close to it).
   int dark = 0;
   for (int y = 0; y < light.Height(); ++y)
@@ -62,9 +79,40 @@ TEST_F(KxHintTest, PaintsFrameBackgroundAndTextInThePaintersColours) {
   CurrentPainter->SetDarkMode(true);
   ShowHintAt({100, 100}, "Battery & power");
   auto darkHint = Render(CurrentHintWindow());
-  EXPECT_EQ(darkHint->Pixel(1, 1), RGBToARGB(CurrentPainter->FBGCol));
-  EXPECT_EQ(darkHint->Pixel(0, 0), RGBToARGB(CurrentPainter->FBorderCol));
+  ExpectRoundedFrame(*CurrentHintWindow(), *darkHint);
   HideHint();
+}
+
+// Where no compositor blends the corners, the window keeps exactly the rows the X shape
+// leaves: each pixel kept is mostly painted (so, shown at full strength, it is frame
+// colour), each pixel cut mostly clear.
+TEST_F(KxHintTest, CutCornersFollowThePaintedOutline) {
+  for (int ppi : {96, 144, 192}) {
+    TMonitor m;
+    m.BoundsRect = m.WorkareaRect = Bounds(0, 0, 1000, 700);
+    m.Primary = true;
+    Screen::SetMonitorsForTesting({m}, ppi);
+    TKxHint w;
+    EXPECT_EQ(w.Radius(), 4 * ppi / 96);
+    w.SetBounds(0, 0, 90, 8 + 3 * w.Radius());
+    EXPECT_EQ(w.CornerRadius(), w.Radius());
+    auto c = Render(&w);
+    std::vector<bool> kept(std::size_t(c->Width() * c->Height()), false);
+    for (const auto& row : WindowCorners::RoundedRows(c->Width(), c->Height(), w.CornerRadius()))
+      for (int x = row.Left; x < row.Right; ++x) kept[std::size_t(row.Y * c->Width() + x)] = true;
+    int cut = 0;
+    for (int y = 0; y < c->Height(); ++y)
+      for (int x = 0; x < c->Width(); ++x) {
+        const unsigned a = c->Pixel(x, y) >> 24;
+        if (kept[std::size_t(y * c->Width() + x)]) {
+          EXPECT_GE(a, 110u) << ppi << " dpi, kept " << x << "," << y;
+        } else {
+          ++cut;
+          EXPECT_LE(a, 145u) << ppi << " dpi, cut " << x << "," << y;
+        }
+      }
+    EXPECT_GE(cut, 4 * 3) << ppi;  // every corner loses pixels
+  }
 }
 
 TEST_F(KxHintTest, LongTextsWrapAtWords) {

@@ -202,9 +202,6 @@ void TfrmSettings::Resize() {
 }
 
 void TfrmSettings::FormResize() {
-  // Scaling moves the caption buttons with their anchors as well: they are laid out again
-  // from the right edge.
-  KxTitlebar1->UpdateWindowState();
   const int dpi = FPixelsPerInch;
   const bool narrow = Width() < calc(dpi, 800);
   KxListView1->SetWidth(calc(dpi, narrow ? 52 : 230));

@@ -38,6 +38,9 @@ constexpr TNavItem NavItems[] = {
 }  // namespace
 
 TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(Controller) {
+  // The window is placed on the monitors as they are now, including any that changed
+  // without telling anyone.
+  Screen::Refresh();
   SetName("frmSettings");
   SetCaption("Glowdock");
   SetColor(0xF3F3F3);

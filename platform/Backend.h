@@ -14,6 +14,7 @@ class IFormWindowClient;
 class IPowerSource;
 class ILockKeySource;
 class IAppearanceSource;
+class IClipboard;
 
 struct TPlatformBackend {
   // A form's window; null when there is no display.
@@ -33,6 +34,8 @@ struct TPlatformBackend {
   std::function<std::unique_ptr<IPowerSource>()> CreatePowerSource;
   std::function<std::unique_ptr<ILockKeySource>()> CreateLockKeySource;
   std::function<std::unique_ptr<IAppearanceSource>()> CreateAppearanceSource;
+  // The text clipboard; null leaves the text inside the process.
+  std::function<std::unique_ptr<IClipboard>()> CreateClipboard;
 };
 
 // The machine's own backend, defined by the backend folder that is built.

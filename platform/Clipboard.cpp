@@ -1,17 +1,29 @@
 #include "platform/Clipboard.h"
 
-// Kept inside the process: copy and paste work between the program's own editors.
-// Exchange with other programs through the X CLIPBOARD selection is not offered yet.
+#include "platform/Backend.h"
+
+void TProcessClipboard::SetText(TSelection Which, const std::string& Text) { FText[int(Which)] = Text; }
+
+void TProcessClipboard::RequestText(TSelection Which, TTextHandler Done) {
+  if (Done) Done(FText[int(Which)]);
+}
+
 namespace {
-std::string& Store() {
-  static std::string S;
-  return S;
+std::unique_ptr<IClipboard>& Installed() {
+  static std::unique_ptr<IClipboard> C;
+  return C;
 }
 }  // namespace
 
 namespace Clipboard {
 
-void SetText(const std::string& Text) { Store() = Text; }
-std::string GetText() { return Store(); }
+IClipboard& Current() {
+  std::unique_ptr<IClipboard>& c = Installed();
+  if (!c && PlatformBackend().CreateClipboard) c = PlatformBackend().CreateClipboard();
+  if (!c) c = std::make_unique<TProcessClipboard>();
+  return *c;
+}
+
+void Install(std::unique_ptr<IClipboard> Value) { Installed() = std::move(Value); }
 
 }  // namespace Clipboard

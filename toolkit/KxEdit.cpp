@@ -81,7 +81,11 @@ void TKxEdit::SetSelText(const std::string& Value) {
 }
 
 void TKxEdit::CopyToClipboard() {
-  if (SelLength() > 0) Clipboard::SetText(SelText());
+  if (SelLength() > 0) Clipboard::Current().SetText(TSelection::slClipboard, SelText());
+}
+
+void TKxEdit::OfferSelection() {
+  if (SelLength() > 0) Clipboard::Current().SetText(TSelection::slPrimary, SelText());
 }
 
 void TKxEdit::CutToClipboard() {
@@ -91,13 +95,18 @@ void TKxEdit::CutToClipboard() {
   Changed();
 }
 
-void TKxEdit::PasteFromClipboard() {
-  // Pasted text goes through the same character filter as typed text.
-  const std::u32string t = Decode(Clipboard::GetText());
-  for (char32_t c : t) {
-    char32_t k = (c == U'\n' || c == U'\r' || c == U'\t') ? U' ' : c;
-    KeyPress(k);
-  }
+void TKxEdit::PasteFromClipboard() { Paste(TSelection::slClipboard); }
+
+void TKxEdit::Paste(TSelection Which) {
+  std::weak_ptr<bool> alive = FAlive;
+  Clipboard::Current().RequestText(Which, [this, alive](const std::string& Text) {
+    if (alive.expired()) return;
+    // Pasted text goes through the same character filter as typed text.
+    for (char32_t c : Decode(Text)) {
+      char32_t k = (c == U'\n' || c == U'\r' || c == U'\t') ? U' ' : c;
+      KeyPress(k);
+    }
+  });
 }
 
 void TKxEdit::SetDpi(int Value) {
@@ -146,13 +155,15 @@ void TKxEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
   const bool ext = Shift & ssShift;
   switch (Key) {
     case VK_LEFT:
-      MoveCaret(!ext && SelLength() ? SelStart() : FCaret - 1, ext);
-      break;
     case VK_RIGHT:
-      MoveCaret(!ext && SelLength() ? SelStart() + SelLength() : FCaret + 1, ext);
+    case VK_HOME:
+    case VK_END:
+      if (Key == VK_LEFT) MoveCaret(!ext && SelLength() ? SelStart() : FCaret - 1, ext);
+      if (Key == VK_RIGHT) MoveCaret(!ext && SelLength() ? SelStart() + SelLength() : FCaret + 1, ext);
+      if (Key == VK_HOME) MoveCaret(0, ext);
+      if (Key == VK_END) MoveCaret(int(FText.size()), ext);
+      if (ext) OfferSelection();
       break;
-    case VK_HOME: MoveCaret(0, ext); break;
-    case VK_END: MoveCaret(int(FText.size()), ext); break;
     case VK_DELETE:
       if (SelLength() == 0 && FCaret < int(FText.size())) FAnchor = FCaret + 1;
       if (SelLength() == 0) break;
@@ -161,7 +172,10 @@ void TKxEdit::KeyDown(std::uint16_t& Key, TShiftState Shift) {
       break;
     default:
       if (Shift & ssCtrl) {
-        if (Key == 'A') SelectAll();
+        if (Key == 'A') {
+          SelectAll();
+          OfferSelection();
+        }
         if (Key == 'C' || Key == VK_INSERT) CopyToClipboard();
         if (Key == 'X') CutToClipboard();
         if (Key == 'V') PasteFromClipboard();
@@ -193,9 +207,16 @@ void TKxEdit::KeyPress(char32_t& Key) {
 void TKxEdit::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TWinControl::MouseDown(Button, Shift, X, Y);
   SetFocus();
+  if (Button == TMouseButton::mbMiddle) {
+    // The primary selection goes in where the middle button was pressed.
+    MoveCaret(CharAtX(X), false);
+    Paste(TSelection::slPrimary);
+    return;
+  }
   if (Button != TMouseButton::mbLeft) return;
   if (Shift & ssDouble) {
     SelectAll();
+    OfferSelection();
     return;
   }
   MoveCaret(CharAtX(X), Shift & ssShift);
@@ -208,6 +229,12 @@ void TKxEdit::MouseMove(TShiftState Shift, int X, int Y) {
     MoveCaret(CharAtX(X), true);
   else
     FSelecting = false;
+}
+
+void TKxEdit::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  TWinControl::MouseUp(Button, Shift, X, Y);
+  if (Button == TMouseButton::mbLeft && FSelecting) OfferSelection();
+  FSelecting = false;
 }
 
 void TKxEdit::DoEnter() {

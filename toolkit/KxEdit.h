@@ -2,8 +2,10 @@
 // Shift+arrows, Home/End, Backspace/Delete, copy/cut/paste; colours set by the painter.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/Clipboard.h"
 #include "toolkit/PainterBase.h"
 #include "forms/Controls.h"
 
@@ -25,6 +27,7 @@ public:
   void SetSelText(const std::string& Value);
   void CopyToClipboard();
   void CutToClipboard();
+  // The pasted text arrives from the clipboard's owner later, through the character filter.
   void PasteFromClipboard();
 
   int Dpi() const { return FDpi; }
@@ -49,6 +52,7 @@ public:
   void KeyPress(char32_t& Key) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DoEnter() override;
   void DoExit() override;
 
@@ -58,6 +62,9 @@ private:
   void Changed();
   void DeleteSelection();
   void MoveCaret(int To, bool Extend);
+  void Paste(TSelection Which);
+  // Offers the selected text as the primary selection.
+  void OfferSelection();
 
   std::u32string FText;
   int FCaret = 0, FAnchor = 0;
@@ -67,4 +74,6 @@ private:
   TColor FFontColor = 0x000000;
   TColor FColor = 0xFFFFFF;
   bool FSelecting = false;
+  // Pastes arrive later: an answer for an editor already gone is dropped.
+  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -17,6 +17,7 @@ TKxItemView::TKxItemView() : FLastMessage(MillisecondsSinceMidnight() - 5000) {
   SetBounds(Left(), Top(), 150, 300);
   SetTabStop(true);
   SetShowHint(true);
+  FPan.OnGesture = [this](TGestureEventInfo& Event) { DoGesture(Event); };
 }
 
 TKxItemView::~TKxItemView() {

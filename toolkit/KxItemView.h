@@ -78,6 +78,8 @@ public:
   bool IsScrollExpanded() const { return FIsScrollExpanded; }
   bool Scrolling() const { return FScrolling; }
   bool TouchScroll() const { return FTouchScroll; }
+  // The touch pan (tests drive its clock and glide).
+  TKxPanGesture& Pan() { return FPan; }
   // The drag in progress (null when none).
   TKxItemDragObject* DragObject() const { return FDragObject.get(); }
 

@@ -10,6 +10,7 @@ TKxScrollBar::TKxScrollBar() : FTimer(std::make_unique<TTimer>()) {
   FTimer->SetEnabled(false);
   FTimer->SetInterval(300);
   FTimer->SetOnTimer([this](TObject*) { TimerTick(); });
+  FPan.OnGesture = [this](TGestureEventInfo& Event) { DoGesture(Event); };
 }
 
 TKxScrollBar::~TKxScrollBar() = default;

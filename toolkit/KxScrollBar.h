@@ -38,6 +38,9 @@ public:
   // Raised when a pointer drag changes Position.
   TNotifyEvent OnChange;
 
+  // The touch pan (tests drive its clock and glide).
+  TKxPanGesture& Pan() { return FPan; }
+
 private:
   int FMax = 100;
   int FMin = 0;

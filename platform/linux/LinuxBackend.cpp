@@ -8,6 +8,7 @@
 #include "platform/linux/StatusNotifierItem.h"
 #include "platform/linux/SysfsPowerSource.h"
 #include "platform/linux/UPowerSource.h"
+#include "platform/linux/XClipboard.h"
 #include "platform/linux/XConnection.h"
 #include "platform/linux/XEmbedTray.h"
 
@@ -53,5 +54,9 @@ TPlatformBackend SystemPlatformBackend() {
   b.CreatePowerSource = CreatePowerSource;
   b.CreateLockKeySource = [] { return CreateXkbLockKeySource(); };
   b.CreateAppearanceSource = [] { return CreateDesktopAppearanceSource(); };
+  b.CreateClipboard = []() -> std::unique_ptr<IClipboard> {
+    if (xcb_connection_t* C = XConnection::Get()) return std::make_unique<TXClipboard>(C);
+    return nullptr;
+  };
   return b;
 }

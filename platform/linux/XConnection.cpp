@@ -33,6 +33,23 @@ int gDispatchDepth = 0;
 bool gRemovedDuringDispatch = false;
 int gNextId = 1;
 xcb_generic_event_t* gPending = nullptr;  // taken from xcb's queue by Prepare
+xcb_timestamp_t gLastTime = XCB_CURRENT_TIME;
+
+void NoteTime(const xcb_generic_event_t& E) {
+  switch (E.response_type & 0x7f) {
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE:
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+    case XCB_MOTION_NOTIFY:
+      gLastTime = reinterpret_cast<const xcb_key_press_event_t&>(E).time;
+      break;
+    case XCB_PROPERTY_NOTIFY:
+      gLastTime = reinterpret_cast<const xcb_property_notify_event_t&>(E).time;
+      break;
+    default: break;
+  }
+}
 
 void Drain() {
   if (!gConn) return;
@@ -148,12 +165,15 @@ void Dispatch(const xcb_generic_event_t& Event) {
       }
     }
   } Depth;
+  NoteTime(Event);
   // Handlers added from here on wait for the next event.
   const std::size_t Count = gHandlers.size();
   for (std::size_t I = 0; I < Count; ++I)
     if (gHandlers[I].Id != 0)
       GuardedCall("X event handler", [&] { gHandlers[I].Handler(Event); });
 }
+
+xcb_timestamp_t LastEventTime() { return gLastTime; }
 
 std::uint8_t ExtensionEventBase(xcb_extension_t* Extension) {
   if (!Get()) return 0;
@@ -177,6 +197,7 @@ void Close() {
   gConn = nullptr;
   gScreen = nullptr;
   gTried = false;
+  gLastTime = XCB_CURRENT_TIME;
   gAtoms.clear();
 }
 

@@ -27,6 +27,10 @@ void RemoveEventHandler(int Id);
 // Offers Event to the handlers as if it came from the server (tests).
 void Dispatch(const xcb_generic_event_t& Event);
 
+// The server time of the latest user input or property change seen (XCB_CURRENT_TIME
+// before any): what selection ownership is claimed with, as the protocol asks.
+xcb_timestamp_t LastEventTime();
+
 // First event code of an extension (0 when the server lacks it).
 std::uint8_t ExtensionEventBase(xcb_extension_t* Extension);
 

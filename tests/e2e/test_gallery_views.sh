@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The gallery's views window under a real X server and window manager, driven by
 # xdotool: the combo box's drop-down chosen by keyboard and pointer and closed by Escape,
-# typing into the number box, scrolling a long list with the wheel and the overlay strip.
+# typing into the number box, copy and paste through the X selections, scrolling a long list with the wheel and the overlay strip.
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
@@ -91,6 +91,29 @@ for _ in $(seq 30); do [[ $(last_value) == "edtPercent value 100" ]] && break; s
 xdotool key Down
 expect_count "edtPercent value 95" 1
 shot number-box
+
+# Text box: a copy goes out through the CLIPBOARD selection and the selected text through
+# PRIMARY; text another client put on the clipboard comes in with Ctrl+V.
+selection_is() {  # selection_is clipboard|primary TEXT
+  for _ in $(seq 30); do
+    [[ $(xclip -o -selection "$1" 2>/dev/null) == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "$1 selection is '$(xclip -o -selection "$1" 2>&1)', expected '$2'"
+}
+xdotool mousemove $(point edtName 30 19) click 1
+sleep 0.1
+xdotool key ctrl+a ctrl+c
+selection_is clipboard Glowdock
+selection_is primary Glowdock
+xdotool key End shift+Left ctrl+x
+selection_is clipboard k
+expect_count "edtName text Glowdoc" 1
+printf ' pasted ünïcode' | xclip -selection clipboard
+sleep 0.2
+xdotool key End ctrl+v
+expect_count "edtName text Glowdoc pasted ünïcode" 1
+shot text-box
 
 # A long list: the wheel scrolls, then dragging the overlay strip; neither selects.
 xdotool mousemove $(point lvItems 60 100)

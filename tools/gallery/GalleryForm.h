@@ -24,6 +24,7 @@
 #include "toolkit/KxTextBlock.h"
 #include "toolkit/KxToggleSwitch.h"
 #include "toolkit/PainterBase.h"
+#include "tools/gallery/PushDpi.h"
 
 class TGalleryForm : public TCustomForm {
 public:
@@ -238,14 +239,6 @@ private:
     SetBounds(Left(), Top(), 900, 600);
     FCollapseAfterLayout->Collapse();
     FFixedAfterLayout->SetIsExpandable(false);
-  }
-
-  static void PushDpi(TWinControl* W, int Dpi) {
-    for (TControl* c : W->Controls()) {
-      if (auto* k = dynamic_cast<TKxControl*>(c)) k->SetDpi(Dpi);
-      if (auto* g = dynamic_cast<TKxGraphicControl*>(c)) g->SetDpi(Dpi);
-      if (auto* w = dynamic_cast<TWinControl*>(c)) PushDpi(w, Dpi);
-    }
   }
 
   std::vector<TItem> FItems;

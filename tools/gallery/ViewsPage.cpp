@@ -5,18 +5,7 @@
 #include "toolkit/KxItemColor.h"
 #include "toolkit/KxTextBlock.h"
 #include "toolkit/PainterBase.h"
-
-namespace {
-
-void PushDpi(TWinControl* W, int Dpi) {
-  for (TControl* c : W->Controls()) {
-    if (auto* k = dynamic_cast<TKxControl*>(c)) k->SetDpi(Dpi);
-    if (auto* s = dynamic_cast<TKxSplitter*>(c)) s->SetDpi(Dpi);
-    if (auto* w = dynamic_cast<TWinControl*>(c)) PushDpi(w, Dpi);
-  }
-}
-
-}  // namespace
+#include "tools/gallery/PushDpi.h"
 
 template <class T>
 T* TViewsForm::Add(TWinControl* Parent, const std::string& Name, int X, int Y, int W, int H) {

@@ -6,7 +6,7 @@
 //
 // --views also opens the window of list, grid, combo, text and number boxes, scrolling.
 //
-// --dump paints the form without a window and writes it as a PNG.
+// --dump paints the form (the views window with --views) without a window and writes it as a PNG.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -95,8 +95,13 @@ int main(int argc, char** argv) {
   if (dpi != 96) form.ApplyDpi(dpi);
 
   if (!dump.empty()) {
-    TCanvas c(form.Width(), form.Height());
-    form.PaintTo(c, form.ClientRect());
+    // With --views the views window is the one painted.
+    TViewsForm views;
+    views.ApplyDark(dark);
+    if (dpi != 96) views.ApplyDpi(dpi);
+    TCustomForm& shown = withViews ? static_cast<TCustomForm&>(views) : form;
+    TCanvas c(shown.Width(), shown.Height());
+    shown.PaintTo(c, shown.ClientRect());
     c.Flush();
     if (!WritePng(c, dump)) {
       std::fprintf(stderr, "glowdock-gallery: cannot write %s\n", dump.c_str());

@@ -312,6 +312,7 @@ TEST_F(KxViewTest, CenterSelectedIntoView) {
 
 TEST_F(KxViewTest, TouchPanFollowsTheFingerAndSelectsNothing) {
   TKxListView* v = List(20);
+  v->Pan().SetClock([] { return std::int64_t(0); });  // no time passes: no glide
   Form.DispatchPointer(TPointerMessage::pmDown, TPointerType::ptTouch, {20, 200});
   Form.DispatchPointer(TPointerMessage::pmUpdate, TPointerType::ptTouch, {20, 190});  // begins the pan
   EXPECT_TRUE(v->TouchScroll());
@@ -349,6 +350,92 @@ TEST_F(KxViewTest, TouchPanFollowsTheFingerAndSelectsNothing) {
   v->DoGesture(g);
   EXPECT_EQ(v->Offset(), -210);
   EXPECT_FALSE(v->TouchScroll());
+}
+
+// A swipe of touch samples (time in ms, Y) fed to a pan recognizer; what it does on the lift.
+struct TSwipe {
+  std::vector<std::pair<std::int64_t, int>> Samples;  // down, updates, lift
+  bool Glides;
+};
+
+TEST(KxPanGesture, OnlyAFastLiftGlides) {
+  const TSwipe swipes[] = {
+      {{{0, 250}, {10, 240}, {20, 220}, {30, 200}, {40, 180}}, true},     // 1.75 px/ms upwards
+      {{{0, 100}, {10, 110}, {20, 130}, {30, 150}, {40, 170}}, true},     // downwards
+      {{{0, 250}, {10, 200}, {20, 150}, {200, 150}, {210, 150}}, false},  // rested before the lift
+      {{{0, 250}, {50, 240}, {100, 230}, {150, 220}, {200, 210}}, false},  // 0.2 px/ms: too slow
+      {{{0, 250}, {10, 248}, {20, 247}}, false},                           // never a pan
+  };
+  for (const TSwipe& s : swipes) {
+    SCOPED_TRACE(testing::Message() << "swipe from " << s.Samples.front().second << " to " << s.Samples.back().second);
+    TKxPanGesture pan;
+    std::int64_t now = 0;
+    pan.SetClock([&] { return now; });
+    TGestureEventInfo e;
+    TKxPanGesture::TResult r = TKxPanGesture::prPass;
+    for (std::size_t i = 0; i < s.Samples.size(); ++i) {
+      now = s.Samples[i].first;
+      const auto kind = i == 0 ? TPointerMessage::pmDown
+                               : i + 1 == s.Samples.size() ? TPointerMessage::pmUp : TPointerMessage::pmUpdate;
+      r = pan.Feed({kind, TPointerType::ptTouch, {}}, {20, s.Samples[i].second}, e);
+    }
+    EXPECT_EQ(pan.Gliding(), s.Glides);
+    if (s.Glides) {
+      EXPECT_EQ(e.Flags, TGestureEventInfo::gfInertia);
+    } else if (r == TKxPanGesture::prGesture) {
+      EXPECT_EQ(e.Flags, TGestureEventInfo::gfEnd);
+    }
+  }
+}
+
+TEST_F(KxViewTest, AFlingGlidesOnSlowingDownAndATouchStopsIt) {
+  TKxListView* v = List(20);  // content 800 in 300: MinOffset -500
+  std::int64_t now = 0;
+  v->Pan().SetClock([&] { return now; });
+  auto touch = [&](TPointerMessage::TKind K, std::int64_t T, int Y) {
+    now = T;
+    Form.DispatchPointer(K, TPointerType::ptTouch, {20, Y});
+  };
+  touch(TPointerMessage::pmDown, 0, 250);
+  touch(TPointerMessage::pmUpdate, 10, 240);
+  touch(TPointerMessage::pmUpdate, 20, 220);
+  touch(TPointerMessage::pmUpdate, 30, 200);
+  touch(TPointerMessage::pmUp, 40, 180);
+  EXPECT_EQ(v->Offset(), -70);
+  EXPECT_TRUE(v->TouchScroll());  // the pan lasts while it glides
+  EXPECT_TRUE(v->Pan().Gliding());
+  // 16 ms at 1.75 px/ms slowing with 325 ms: 1.75 * 325 * (1 - e^(-16/325)) = 27.3 pixels.
+  now += 16;
+  v->Pan().GlideTick();
+  EXPECT_EQ(v->Offset(), -97);
+  now += 16;
+  v->Pan().GlideTick();
+  const int second = -97 - v->Offset();
+  EXPECT_GT(second, 0);
+  EXPECT_LT(second, 27);  // slower than the first step
+  // A finger put down stops it where it is; lifting that finger is no tap.
+  const int stopped = v->Offset();
+  touch(TPointerMessage::pmDown, now + 5, 100);
+  EXPECT_FALSE(v->Pan().Gliding());
+  EXPECT_FALSE(v->TouchScroll());
+  EXPECT_EQ(v->Offset(), stopped);
+  touch(TPointerMessage::pmUp, now + 50, 101);
+  EXPECT_EQ(v->ItemIndex(), -1);
+  EXPECT_EQ(Clicks, 0);
+  // Left alone, a fling runs out by itself, here at the end of the content.
+  touch(TPointerMessage::pmDown, 1000, 250);
+  touch(TPointerMessage::pmUpdate, 1010, 230);
+  touch(TPointerMessage::pmUpdate, 1020, 200);
+  touch(TPointerMessage::pmUp, 1030, 170);
+  int ticks = 0;
+  for (; v->Pan().Gliding() && ticks < 1000; ++ticks) {
+    now += 16;
+    v->Pan().GlideTick();
+  }
+  EXPECT_LT(ticks, 200);  // ends within about three seconds
+  EXPECT_EQ(v->Offset(), -500);
+  EXPECT_FALSE(v->TouchScroll());
+  EXPECT_FALSE(v->Scrolling());
 }
 
 TEST_F(KxViewTest, RightReleaseRaisesPopupAtTheScreenPointAndHintsFollowItems) {

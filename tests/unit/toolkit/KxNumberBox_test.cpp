@@ -12,6 +12,22 @@
 
 namespace {
 
+// The text a selection hands out right now.
+std::string ClipboardText(TSelection Which) {
+  std::string got = "(no answer)";
+  Clipboard::Current().RequestText(Which, [&](const std::string& T) { got = T; });
+  return got;
+}
+
+// A clipboard whose owner answers only when the test says so, as an X owner does.
+class TSlowClipboard : public IClipboard {
+public:
+  std::string Offered[2];
+  std::vector<std::pair<TSelection, TTextHandler>> Waiting;
+  void SetText(TSelection Which, const std::string& Text) override { Offered[int(Which)] = Text; }
+  void RequestText(TSelection Which, TTextHandler Done) override { Waiting.emplace_back(Which, std::move(Done)); }
+};
+
 class KxEditorsTest : public ::testing::Test {
 protected:
   THeadlessForms Headless;
@@ -73,7 +89,7 @@ TEST_F(KxEditorsTest, TypingClampsAtOnceAndNonNumbersGiveZero) {
   Type("x");  // refused by the filter: nothing changes
   EXPECT_EQ(n->Text(), "100");
   // Pasted letters are filtered as typed ones.
-  Clipboard::SetText("4a2");
+  Clipboard::Current().SetText(TSelection::slClipboard, "4a2");
   n->Editor()->SelectAll();
   Key('V', ssCtrl);
   EXPECT_EQ(n->Text(), "42");
@@ -162,7 +178,7 @@ TEST_F(KxEditorsTest, EditorCaretSelectionAndClipboard) {
   EXPECT_EQ(t->Text(), "lo world");
   Key(VK_END, ssShift);
   Key('C', ssCtrl);
-  EXPECT_EQ(Clipboard::GetText(), "lo world");
+  EXPECT_EQ(ClipboardText(TSelection::slClipboard), "lo world");
   Type("!");  // replaces the selection
   EXPECT_EQ(t->Text(), "!");
   // Non-ASCII text keeps whole characters.
@@ -175,11 +191,14 @@ TEST_F(KxEditorsTest, EditorCaretSelectionAndClipboard) {
   Form.DispatchMouseUp(TMouseButton::mbLeft, 0, {12, 62});
   EXPECT_EQ(e->SelStart(), 3);
   EXPECT_EQ(e->SelLength(), 0);
-  // A drag inside the editor selects from the press to the pointer.
+  // A drag inside the editor selects from the press to the pointer, and offers it as the
+  // primary selection.
   Form.DispatchMouseDown(TMouseButton::mbLeft, 0, e->ClientToForm({0, 5}));
   Form.DispatchMouseMove(ssLeft, e->ClientToForm({e->XOfChar(2), 5}));
   Form.DispatchMouseUp(TMouseButton::mbLeft, 0, e->ClientToForm({e->XOfChar(2), 5}));
   EXPECT_EQ(e->SelText(), "gr");
+  EXPECT_EQ(ClipboardText(TSelection::slPrimary), "gr");
+  EXPECT_EQ(ClipboardText(TSelection::slClipboard), "lo world");  // copying is separate
   // The painter colours the editor.
   TCanvas c(400, 300);
   Form.PaintTo(c, Form.ClientRect());
@@ -188,6 +207,37 @@ TEST_F(KxEditorsTest, EditorCaretSelectionAndClipboard) {
   EXPECT_FALSE(e->Enabled());
   Form.PaintTo(c, Form.ClientRect());
   EXPECT_EQ(e->Color(), 0xF6F6F6u);
+}
+
+TEST_F(KxEditorsTest, PastedTextArrivesLaterAndOnlyWhileTheEditorLives) {
+  auto slow = std::make_unique<TSlowClipboard>();
+  TSlowClipboard* clip = slow.get();
+  Clipboard::Install(std::move(slow));
+  TKxNumberBox* n = Number(0, 1000);
+  TKxEdit* e = n->Editor();
+  e->SelectAll();
+  Key('V', ssCtrl);
+  ASSERT_EQ(clip->Waiting.size(), 1u);
+  EXPECT_EQ(clip->Waiting[0].first, TSelection::slClipboard);
+  EXPECT_EQ(n->Text(), "0");  // nothing yet
+  clip->Waiting[0].second("7x5\n");  // through the filter: letters and the line break go
+  EXPECT_EQ(n->Text(), "75");
+  // Shift+Home selects and offers the selection; a middle click pastes the primary text
+  // where it was pressed.
+  Key(VK_HOME, ssShift);
+  EXPECT_EQ(clip->Offered[int(TSelection::slPrimary)], "75");
+  EXPECT_EQ(clip->Offered[int(TSelection::slClipboard)], "");
+  Form.DispatchMouseDown(TMouseButton::mbMiddle, 0, e->ClientToForm({e->XOfChar(1), 5}));
+  Form.DispatchMouseUp(TMouseButton::mbMiddle, 0, e->ClientToForm({e->XOfChar(1), 5}));
+  ASSERT_EQ(clip->Waiting.size(), 2u);
+  EXPECT_EQ(clip->Waiting[1].first, TSelection::slPrimary);
+  clip->Waiting[1].second("3");
+  EXPECT_EQ(n->Text(), "735");
+  // An answer for an editor that is gone is dropped.
+  Key('V', ssCtrl);
+  ASSERT_EQ(clip->Waiting.size(), 3u);
+  Form.FreeOwned(n);
+  clip->Waiting[2].second("9");
 }
 
 }  // namespace

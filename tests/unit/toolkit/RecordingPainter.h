@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "forms/Form.h"
+#include "platform/Clipboard.h"
 #include "toolkit/PainterBase.h"
 #include "toolkit/Win11Painter.h"
 
@@ -73,6 +74,13 @@ struct TRecordingScope {
 
 // Forms in unit tests have no window.
 struct THeadlessForms {
-  THeadlessForms() { SetFormWindowFactory([](TCustomForm&) { return std::unique_ptr<TFormWindow>(); }); }
-  ~THeadlessForms() { SetFormWindowFactory(nullptr); }
+  // No windows, and a clipboard inside the process whatever display the tests run under.
+  THeadlessForms() {
+    SetFormWindowFactory([](TCustomForm&) { return std::unique_ptr<TFormWindow>(); });
+    Clipboard::Install(std::make_unique<TProcessClipboard>());
+  }
+  ~THeadlessForms() {
+    SetFormWindowFactory(nullptr);
+    Clipboard::Install(nullptr);
+  }
 };

@@ -31,6 +31,10 @@ int PixelsPerInch();
 // The pointer's position on the screen.
 TPoint CursorPos();
 
+// Forgets the monitors read so far: the next query reads them anew. Monitors defined by a
+// client (RandR SetMonitor, DeleteMonitor) change without any event.
+void Refresh();
+
 // Called after monitors, work areas or the DPI changed. Returns an id for removal.
 int AddChangeHandler(std::function<void()> Handler);
 void RemoveChangeHandler(int Id);

@@ -162,6 +162,11 @@ void TKxTitlebar::Resize() {
   UpdateWindowState();
 }
 
+void TKxTitlebar::ChangeScale(int M, int D) {
+  TKxPanel::ChangeScale(M, D);
+  ArrangeControls();
+}
+
 void TKxTitlebar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
   TKxPanel::MouseDown(Button, Shift, X, Y);
   // The second press of a double click maximizes (OnDblClick) and starts no move.

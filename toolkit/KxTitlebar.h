@@ -67,6 +67,9 @@ public:
   TKxSystemButton* btnMinimize;
   TKxAppBarButton* btnBack;
 
+  // The bar is resized before its buttons are scaled: they are packed again afterwards.
+  void ChangeScale(int M, int D) override;
+
 protected:
   void Resize() override;
 

@@ -172,6 +172,8 @@ int ParseDpi(const std::string& Text) {
   return static_cast<int>(std::lround(v));
 }
 
+void Refresh() { State().Loaded = false; }
+
 std::vector<TMonitor> Monitors() {
   Load();
   return State().Monitors;

@@ -2,7 +2,8 @@
 # The tray menus in xfce4-panel, which draws a StatusNotifierItem's menu itself from the
 # bus: the battery icon's menu has Power Options, a separator, Settings... and Exit, a
 # lock-key icon's has Settings... and Exit; a right click shows it; choosing "Exit" ends
-# the program and writes the settings file.
+# the program and writes the settings file. In trayer (XEmbed only) a right click opens the
+# program's own flyout with the same entries, and its "Exit" ends the program as well.
 set -euo pipefail
 src=${GLOWDOCK_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 bin=${GLOWDOCK_BUILD:-$src/build}/glowdock
@@ -66,5 +67,58 @@ run_with $'ShowBattery=0\r\nShowToggle=1\r\n' glowdock-caps
 menu=$(sni_menu glowdock-caps) || fail "the lock-key icon exports no menu"
 [[ "$menu" == $'Settings... (icon)\nExit (icon)' ]] || fail "lock-key menu: $menu"
 exit_from_menu
+expect_saved
+session_stop
+trap - EXIT
+
+# ---------- trayer: the owner-drawn flyout ----------
+flyout() { xdotool search --onlyvisible --name '^MenuFlyoutForm$' 2>/dev/null | head -n1; }
+flyout_shown() { [[ -n "$(flyout)" ]]; }
+flyout_gone() { ! flyout_shown; }
+# xembed_run CONFIG: starts the program with that [Global] body and waits for one docked icon.
+xembed_run() {
+  mkdir -p "$XDG_CONFIG_HOME/Glowdock"
+  printf '[Global]\r\n%s' "$1" >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
+  "$bin" >"$SESSION_DIR/app.log" 2>&1 &
+  APP=$!
+  SESSION_PIDS+=($APP)
+  xembed_wait_count 1 8 || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"
+  sleep 0.5
+}
+# xembed_menu SHOT: right click on the icon; the flyout's geometry in X, Y, WIDTH, HEIGHT.
+xembed_menu() {
+  local icon
+  icon=$(xembed_windows)
+  eval "$(xdotool getwindowgeometry --shell "$icon")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  session_wait_for 3 flyout_shown || fail "no flyout after a right click on the XEmbed icon"
+  sleep 0.3  # the first paint
+  eval "$(xdotool getwindowgeometry --shell "$(flyout)")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$SESSION_DIR/$1" 2>/dev/null
+  # Light mode on a black screen: the flyout is painted, with dark text on it.
+  local mean colours
+  mean=$(convert "$SESSION_DIR/$1" -colorspace Gray -format '%[fx:mean]' info:)
+  colours=$(convert "$SESSION_DIR/$1" -format %k info:)
+  awk -v m="$mean" 'BEGIN { exit !(m > 0.7) }' || fail "flyout not painted (mean $mean)"
+  ((colours > 8)) || fail "flyout shows $colours colours: no text"
+}
+
+session_start trayer
+trap session_stop EXIT
+xembed_run $'ShowBattery=1\r\nShowToggle=0\r\n'
+xembed_menu flyout-battery.png
+full_height=$HEIGHT
+xdotool key Escape
+session_wait_for 3 flyout_gone || fail "flyout stays after Escape"
+kill -0 $APP || fail "the program ended on a right click"
+# The short menu of a lock-key icon: two rows where the full one has three and a separator.
+kill $APP && wait $APP || true
+xembed_run $'ShowBattery=0\r\nShowToggle=1\r\n'
+xembed_menu flyout-caps.png
+((HEIGHT < full_height * 3 / 4)) || fail "lock-key flyout is $HEIGHT high, the battery one $full_height"
+# "Exit" is the last row.
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - HEIGHT / 4)) click 1
+session_wait_for 5 eval '! kill -0 $APP 2>/dev/null' || fail "still running after Exit from the flyout"
+wait $APP || fail "ended with status $?"
 expect_saved
 echo "PASS"

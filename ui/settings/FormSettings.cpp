@@ -38,6 +38,9 @@ constexpr TNavItem NavItems[] = {
 }  // namespace
 
 TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(Controller) {
+  // The window is placed on the monitors as they are now, including any that changed
+  // without telling anyone.
+  Screen::Refresh();
   SetName("frmSettings");
   SetCaption("Glowdock");
   SetColor(0xF3F3F3);
@@ -202,9 +205,6 @@ void TfrmSettings::Resize() {
 }
 
 void TfrmSettings::FormResize() {
-  // Scaling moves the caption buttons with their anchors as well: they are laid out again
-  // from the right edge.
-  KxTitlebar1->UpdateWindowState();
   const int dpi = FPixelsPerInch;
   const bool narrow = Width() < calc(dpi, 800);
   KxListView1->SetWidth(calc(dpi, narrow ? 52 : 230));

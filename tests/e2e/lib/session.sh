@@ -35,7 +35,8 @@ session_start() {
   SESSION_DIR=$(mktemp -d /tmp/glowdock-session.XXXXXX)
   # Xvfb picks a free display itself: sessions started at the same time cannot collide.
   # -noreset: the server must not restart when its first client (the readiness probe) leaves.
-  Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
+  # SESSION_SCREEN: the screen's size and depth (a wider one holds several RandR monitors).
+  Xvfb -displayfd 3 -noreset -screen 0 "${SESSION_SCREEN:-1280x800x24}" -nolisten tcp 3>"$SESSION_DIR/display" >"$SESSION_DIR/xvfb.log" 2>&1 &
   SESSION_PIDS+=($!)
   _session_wait 10 test -s "$SESSION_DIR/display" || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$(head -n1 "$SESSION_DIR/display") HOME=$SESSION_DIR/home XDG_CONFIG_HOME=$SESSION_DIR/home/.config

@@ -59,6 +59,22 @@ TEST_F(KxTitlebarTest, ButtonsArePackedFromTheRightAndIconAndCaptionFromTheLeft)
   EXPECT_EQ(Bar->btnClose->Left(), 954);
 }
 
+TEST_F(KxTitlebarTest, ButtonsStayPackedFromTheRightAcrossADpiChange) {
+  // The bar is resized before its buttons are scaled: the buttons must end at the edge.
+  for (int dpi : {144, 120, 96}) {
+    SCOPED_TRACE(dpi);
+    Style->DpiChanged(dpi);
+    const int w = Bar->btnClose->Width();
+    EXPECT_EQ(w, calc(dpi, 46));
+    EXPECT_EQ(Bar->btnClose->Left(), Bar->Width() - w);
+    EXPECT_EQ(Bar->btnMaximize->Left(), Bar->Width() - 2 * w);
+    EXPECT_EQ(Bar->btnMinimize->Left(), Bar->Width() - 3 * w);
+    EXPECT_EQ(Bar->imgIcon->Left(), (Bar->Height() - Bar->imgIcon->Width()) / 2);
+  }
+  EXPECT_EQ(Bar->Width(), 800);
+  EXPECT_EQ(Bar->btnClose->Left(), 754);
+}
+
 TEST_F(KxTitlebarTest, TheBackdropTakesTheFrame) {
   EXPECT_TRUE(Windows.Log.Has("undecorated"));
   EXPECT_FALSE(Windows.Log.Has("decorated"));

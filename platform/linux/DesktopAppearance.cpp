@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/linux/GLibHandles.h"
@@ -308,24 +309,20 @@ std::optional<std::uint32_t> GnomeAccentColor(const std::string& Name) {
 }
 
 std::string FontDescriptionFamily(const std::string& Description) {
-  PangoFontDescription* d = pango_font_description_from_string(Description.c_str());
-  const char* family = d ? pango_font_description_get_family(d) : nullptr;
-  std::string result = family ? family : "";
-  if (d) pango_font_description_free(d);
-  return result;
+  const std::unique_ptr<PangoFontDescription, decltype(&pango_font_description_free)> d(
+      pango_font_description_from_string(Description.c_str()), &pango_font_description_free);
+  const char* family = d ? pango_font_description_get_family(d.get()) : nullptr;
+  return family ? family : "";
 }
 
 std::optional<std::string> DesktopInterfaceFontFamily() {
   std::string description;
   if (auto x = XSettings::ReadString("Gtk/FontName"); x && !x->empty()) {
     description = *x;
-  } else if (GSettings* settings = OpenSettings(InterfaceSchema, "font-name")) {
+  } else if (const TGObjectPtr<GSettings> settings = OpenSettings(InterfaceSchema, "font-name")) {
     // The schema's default names no choice of this desktop's.
-    if (GVariant* v = g_settings_get_user_value(settings, "font-name")) {
-      if (const char* s = g_variant_get_string(v, nullptr)) description = s;
-      g_variant_unref(v);
-    }
-    g_object_unref(settings);
+    if (const TGVariantPtr v{g_settings_get_user_value(settings.get(), "font-name")})
+      if (const char* s = g_variant_get_string(v.get(), nullptr)) description = s;
   }
   std::string family = FontDescriptionFamily(description);
   if (family.empty()) return std::nullopt;

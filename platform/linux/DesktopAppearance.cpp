@@ -319,13 +319,11 @@ std::optional<std::string> DesktopInterfaceFontFamily() {
   std::string description;
   if (auto x = XSettings::ReadString("Gtk/FontName"); x && !x->empty()) {
     description = *x;
-  } else if (GSettings* settings = OpenSettings(InterfaceSchema, "font-name")) {
+  } else if (const TGObjectPtr<GSettings> settings = OpenSettings(InterfaceSchema, "font-name")) {
     // The schema's default names no choice of this desktop's.
-    if (GVariant* v = g_settings_get_user_value(settings, "font-name")) {
-      if (const char* s = g_variant_get_string(v, nullptr)) description = s;
-      g_variant_unref(v);
+    if (const TGVariantPtr v{g_settings_get_user_value(settings.get(), "font-name")}) {
+      if (const char* s = g_variant_get_string(v.get(), nullptr)) description = s;
     }
-    g_object_unref(settings);
   }
   std::string family = FontDescriptionFamily(description);
   if (family.empty()) return std::nullopt;

@@ -52,7 +52,7 @@ run() {
   if [[ $MODE == openbox ]]; then
     openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
     SESSION_PIDS+=($!)
-    session_wait_for 5 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+    session_wait_for 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
   fi
   LOG=$SESSION_DIR/chrome.log
   "$GALLERY" --chrome >"$LOG" 2>"$SESSION_DIR/chrome.err" &

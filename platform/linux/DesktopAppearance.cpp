@@ -321,8 +321,9 @@ std::optional<std::string> DesktopInterfaceFontFamily() {
     description = *x;
   } else if (const TGObjectPtr<GSettings> settings = OpenSettings(InterfaceSchema, "font-name")) {
     // The schema's default names no choice of this desktop's.
-    if (const TGVariantPtr v{g_settings_get_user_value(settings.get(), "font-name")})
+    if (const TGVariantPtr v{g_settings_get_user_value(settings.get(), "font-name")}) {
       if (const char* s = g_variant_get_string(v.get(), nullptr)) description = s;
+    }
   }
   std::string family = FontDescriptionFamily(description);
   if (family.empty()) return std::nullopt;

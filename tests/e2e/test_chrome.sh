@@ -11,16 +11,6 @@ GALLERY=$GLOWDOCK_BUILD/glowdock-gallery
 [[ -x $GALLERY ]] || { echo "missing $GALLERY" >&2; exit 1; }
 
 fail() { echo "FAIL ($MODE): $*" >&2; echo "--- log:" >&2; grep -v '^rect ' "$LOG" >&2 || true; exit 1; }
-count() { grep -cx "$1" "$LOG" || true; }
-expect_count() {  # expect_count LINE N
-  local n=0
-  for _ in $(seq 30); do
-    n=$(count "$1")
-    [[ $n == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "expected $2 x '$1', got $n"
-}
 geometry() {  # the window's outer position and size: X Y W H
   xwininfo -id "$WID" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
     /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
@@ -52,7 +42,7 @@ run() {
   if [[ $MODE == openbox ]]; then
     openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
     SESSION_PIDS+=($!)
-    session_wait_for 5 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+    session_wait_for 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
   fi
   LOG=$SESSION_DIR/chrome.log
   "$GALLERY" --chrome >"$LOG" 2>"$SESSION_DIR/chrome.err" &

@@ -44,16 +44,6 @@ click() {  # click CONTROL BUTTON [DX DY]
   xdotool mousemove $p click "$2"
   sleep 0.15
 }
-count() { grep -cx "$1" "$LOG" || true; }
-expect_count() {  # expect_count LINE N
-  local n=0
-  for _ in $(seq 30); do
-    n=$(count "$1")
-    [[ $n == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "expected $2 x '$1', got $n"
-}
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }
 
 import -window "$WID" "$SESSION_DIR/before.png"

@@ -36,16 +36,6 @@ point() {  # point CONTROL [DX DY]: a screen point inside the control
   local dx=${2:-$((w / 2))} dy=${3:-$((h / 2))}
   echo "$((WX + x + dx)) $((WY + y + dy))"
 }
-count() { grep -cx "$1" "$LOG" || true; }
-expect_count() {  # expect_count LINE N
-  local n=0
-  for _ in $(seq 30); do
-    n=$(count "$1")
-    [[ $n == "$2" ]] && return 0
-    sleep 0.1
-  done
-  fail "expected $2 x '$1', got $n"
-}
 popup_visible() { xdotool search --onlyvisible --name '^frmComboPopup$' >/dev/null 2>&1; }
 wait_popup() {  # wait_popup yes|no
   for _ in $(seq 30); do

@@ -197,3 +197,19 @@ sni_watcher_present() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true
 }
+
+# ---- Helpers for tests that read a program's line log ($LOG) ----
+
+# count LINE: how many lines of $LOG are exactly LINE.
+count() { grep -cx "$1" "$LOG" || true; }
+# expect_count LINE N: waits up to 3 s until LINE stands N times in $LOG, else calls the
+# test's fail.
+expect_count() {
+  local n=0
+  for _ in $(seq 30); do
+    n=$(count "$1")
+    [[ $n == "$2" ]] && return 0
+    sleep 0.1
+  done
+  fail "expected $2 x '$1', got $n"
+}

@@ -14,11 +14,7 @@ no_window() { [[ -z "$(settings_windows)" ]]; }
 flyout() { xdotool search --onlyvisible --name '^MenuFlyoutForm$' 2>/dev/null | head -n1; }
 flyout_shown() { [[ -n "$(flyout)" ]]; }
 start_app() {
-  mkdir -p "$XDG_CONFIG_HOME/Glowdock"
-  printf '[Global]\r\nShowBattery=0\r\nShowToggle=1\r\n' >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
-  "$bin" >"$SESSION_DIR/app.log" 2>&1 &
-  APP=$!
-  SESSION_PIDS+=($APP)
+  session_app_start "$bin" $'ShowBattery=0\r\nShowToggle=1\r\n'
   xembed_wait_count 1 8 || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"
   sleep 0.5
 }

@@ -22,11 +22,7 @@ menu_lit() {
 menu_gone() { ! menu_lit; }
 # run_with CONFIG ITEM: starts the program with that [Global] body and waits for the item.
 run_with() {
-  mkdir -p "$XDG_CONFIG_HOME/Glowdock"
-  printf '[Global]\r\n%s' "$1" >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
-  "$bin" >"$SESSION_DIR/app.log" 2>&1 &
-  APP=$!
-  SESSION_PIDS+=($APP)
+  session_app_start "$bin" "$1"
   session_wait_for 8 sni_registered "$2" || fail "$2 not registered: $(sni_ids | tr '\n' ' ')"
   # The panel reads the menu when the item arrives.
   sleep 1
@@ -77,11 +73,7 @@ flyout_shown() { [[ -n "$(flyout)" ]]; }
 flyout_gone() { ! flyout_shown; }
 # xembed_run CONFIG: starts the program with that [Global] body and waits for one docked icon.
 xembed_run() {
-  mkdir -p "$XDG_CONFIG_HOME/Glowdock"
-  printf '[Global]\r\n%s' "$1" >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
-  "$bin" >"$SESSION_DIR/app.log" 2>&1 &
-  APP=$!
-  SESSION_PIDS+=($APP)
+  session_app_start "$bin" "$1"
   xembed_wait_count 1 8 || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"
   sleep 0.5
 }

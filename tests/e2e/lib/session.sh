@@ -198,6 +198,16 @@ sni_watcher_present() {
     --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true
 }
 
+# session_app_start BIN BODY: writes BODY (CR LF lines) as the [Global] section of a fresh
+# settings file and starts BIN in the background; its pid in APP, its output in app.log.
+session_app_start() {
+  mkdir -p "$XDG_CONFIG_HOME/Glowdock"
+  printf '[Global]\r\n%s' "$2" >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
+  "$1" >"$SESSION_DIR/app.log" 2>&1 &
+  APP=$!
+  SESSION_PIDS+=($APP)
+}
+
 # ---- Helpers for tests that read a program's line log ($LOG) ----
 
 # count LINE: how many lines of $LOG are exactly LINE.

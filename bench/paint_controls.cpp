@@ -18,13 +18,12 @@ void PaintPage(TPainter& P, TCanvas& C, TKxGlyph& Icon, const TKxItems& Items, i
   };
   C.Clear(TPainter::ColorToArgb(P.FBGCol));
   At(0, 0, 260, 600, [&](int W, int H) {
-    P.DrawListView(Dpi, C, Rect(0, 0, W, H), 40, Items, 2, 4, 0, true, true, false, false, false, true, fsUnfocused);
+    P.DrawListView(Dpi, C, Rect(0, 0, W, H), 40, Items, 2, 4, 0, {.Hovered = true}, false, false, true);
   });
   for (int I = 0; I < 8; ++I) {
     int Y = 10 + I * 66;
     At(280, Y, 600, 62, [&](int W, int H) {
-      P.DrawBorder(Dpi, C, MakeRectF(0, 0, W, H), 0x80FFFFFF, 0x0FFFFFFF, true, true, true, true, 0, 0, 0, 0, 8, false,
-                   false);
+      P.DrawBorder(Dpi, C, MakeRectF(0, 0, W, H), 0x80FFFFFF, 0x0FFFFFFF, {}, 0, 0, 0, 0, 8, false, {});
     });
     At(296, Y + 19, 24, 24, [&](int W, int H) { Icon.Draw(C, Rect(0, 0, W, H), P.FTextColor, Dpi); });
     At(336, Y + 8, 300, 24, [&](int W, int H) {
@@ -36,17 +35,17 @@ void PaintPage(TPainter& P, TCanvas& C, TKxGlyph& Icon, const TKxItems& Items, i
                       TKxAlignment::Left, TKxAlignment::Center);
     });
     At(780, Y + 13, 86, 36, [&](int W, int H) {
-      P.DrawToggle(Dpi, C, Rect(0, 0, W, H), I % 2 ? "On" : "Off", I % 2, true, false, false, fsUnfocused);
+      P.DrawToggle(Dpi, C, Rect(0, 0, W, H), I % 2 ? "On" : "Off", I % 2, {});
     });
   }
   At(280, 540, 150, 38, [&](int W, int H) {
-    P.DrawButton(Dpi, C, Rect(0, 0, W - 1, H - 1), "Button", true, false, false, fsUnfocused);
+    P.DrawButton(Dpi, C, Rect(0, 0, W - 1, H - 1), "Button", {});
   });
   At(440, 540, 150, 38, [&](int W, int H) {
-    P.DrawActiveButton(Dpi, C, Rect(0, 0, W, H), "Save", true, true, false, fsKeyboard);
+    P.DrawActiveButton(Dpi, C, Rect(0, 0, W, H), "Save", {.Hovered = true, .Focus = fsKeyboard});
   });
   At(600, 540, 167, 38, [&](int W, int H) {
-    P.DrawCheckBox(Dpi, C, Rect(0, 0, W, H), "Only when on", true, true, false, false, fsUnfocused);
+    P.DrawCheckBox(Dpi, C, Rect(0, 0, W, H), "Only when on", true, {});
   });
 }
 
@@ -70,7 +69,7 @@ BENCHMARK(BM_PaintSettingsPage)->Arg(96)->Arg(144)->Unit(benchmark::kMillisecond
 void BM_DrawButton(benchmark::State& State) {
   TPainter& P = *CurrentPainter;
   TCanvas C(150, 38);
-  for (auto _ : State) P.DrawButton(96, C, Rect(0, 0, 149, 37), "Button", true, false, false, fsUnfocused);
+  for (auto _ : State) P.DrawButton(96, C, Rect(0, 0, 149, 37), "Button", {});
 }
 BENCHMARK(BM_DrawButton)->Unit(benchmark::kMicrosecond);
 

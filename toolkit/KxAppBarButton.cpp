@@ -64,8 +64,7 @@ void TKxAppBarButton::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
   CurrentPainter->DrawAppBarButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FImage.get(),
-                                   FShowCaption ? FCaption : std::string(), Enabled(), FHovered, FMouseDown,
-                                   FocusState());
+                                   FShowCaption ? FCaption : std::string(), DrawState());
 }
 
 void TKxAppBarButton::SetDpi(int Value) {

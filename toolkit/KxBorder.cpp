@@ -17,7 +17,11 @@ void TKxBorder::Paint(TCanvas& Canvas) {
   PaintBackground(Canvas, TKxControl::GetBackgroundColor());
   if (!CurrentPainter) return;
   Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
+  const TKxCorners rounded{.TopLeft = FRoundTLCorner,
+                           .TopRight = FRoundTRCorner,
+                           .BottomLeft = FRoundBLCorner,
+                           .BottomRight = FRoundBRCorner};
   CurrentPainter->DrawBorder(Dpi(), Canvas, MakeRectF(0, 0, float(Width()), float(Height())), FLightColor,
-                             FDarkColor, FRoundTLCorner, FRoundTRCorner, FRoundBLCorner, FRoundBRCorner, FExtendLeft,
-                             FExtendRight, FExtendTop, FExtendBottom, 2 * FCornerSize, FNoFill, FHovered);
+                             FDarkColor, rounded, FExtendLeft, FExtendRight, FExtendTop, FExtendBottom,
+                             2 * FCornerSize, FNoFill, DrawState());
 }

@@ -15,11 +15,9 @@ void TKxButton::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
   if (FActive)
-    CurrentPainter->DrawActiveButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, Enabled(), FHovered,
-                                     FMouseDown, FocusState());
+    CurrentPainter->DrawActiveButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, DrawState());
   else
-    CurrentPainter->DrawButton(Dpi(), Canvas, Rect(0, 0, Width() - 1, Height() - 1), FCaption, Enabled(), FHovered,
-                               FMouseDown, FocusState());
+    CurrentPainter->DrawButton(Dpi(), Canvas, Rect(0, 0, Width() - 1, Height() - 1), FCaption, DrawState());
 }
 
 void TKxButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -16,8 +16,7 @@ void TKxCheckBox::Toggle() {
 void TKxCheckBox::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
-  CurrentPainter->DrawCheckBox(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, FChecked, Enabled(), FHovered,
-                               FMouseDown, FocusState());
+  CurrentPainter->DrawCheckBox(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, FChecked, DrawState());
 }
 
 void TKxCheckBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -129,8 +129,7 @@ void TKxComboBox::Paint(TCanvas& Canvas) {
   const std::string text =
       FItemIndex >= 0 && FItemIndex <= int(FItems.size()) - 1 ? DisplayText(FItems[std::size_t(FItemIndex)]) : "";
   CurrentPainter->DrawComboBox(Dpi(), Canvas, Rect(0, 0, Width() - 1, Height() - 1),
-                               Rect(calc(12), 0, Width() - calc(45), Height()), text, Enabled(), Hovered(),
-                               IsMouseDown(), FocusState());
+                               Rect(calc(12), 0, Width() - calc(45), Height()), text, DrawState());
 }
 
 void TKxComboBox::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -7,6 +7,7 @@
 
 #include "platform/Canvas.h"
 #include "forms/Controls.h"
+#include "toolkit/KxDrawState.h"
 #include "toolkit/KxTypes.h"
 
 // The background a control shows through: the nearest toolkit ancestor's background;
@@ -27,6 +28,10 @@ public:
   void SetColorARGB(TARGB Value);
   bool Hovered() const { return FHovered; }
   bool IsMouseDown() const { return FMouseDown; }
+  // Enabled, hovered, pressed and focus state as the painter takes them.
+  TKxDrawState DrawState() const {
+    return {.Enabled = Enabled(), .Hovered = FHovered, .Pressed = FMouseDown, .Focus = FFocusState};
+  }
 
   // Stores the DPI; the base neither repaints nor resizes.
   virtual void SetDpi(int Value);

@@ -63,8 +63,8 @@ int TKxGridView::NavigateTo(std::uint16_t Key, int Index) const {
 void TKxGridView::PaintItems(TCanvas& Canvas, const TRect& R, bool ExpandedScroll, bool ShowScroll) {
   if (!CurrentPainter || Columns() == 0) return;
   CurrentPainter->DrawGridView(Dpi(), Canvas, R, ItemHeight(), FItemWidth, FItemDistance, FItems,
-                               IndexOf(FSelectedItem), IndexOf(FHighlightedItem), FOffset, Enabled(), Hovered(),
-                               IsMouseDown(), ExpandedScroll, ShowBorder(), ShowScroll, FocusState());
+                               IndexOf(FSelectedItem), IndexOf(FHighlightedItem), FOffset, DrawState(),
+                               ExpandedScroll, ShowBorder(), ShowScroll);
 }
 
 void TKxGridView::InitDragObject(TKxItemDragObject& Drag, int /*X*/) {

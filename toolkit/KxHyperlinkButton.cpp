@@ -18,8 +18,8 @@ void TKxHyperlinkButton::Activate() {
 void TKxHyperlinkButton::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
-  CurrentPainter->DrawHyperlinkButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, Enabled(), FHovered,
-                                      FMouseDown, FHorizAlignment, FocusState());
+  CurrentPainter->DrawHyperlinkButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FCaption, DrawState(),
+                                      FHorizAlignment);
 }
 
 void TKxHyperlinkButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -33,8 +33,8 @@ int TKxListView::CenterSelectedIntoView() {
 void TKxListView::PaintItems(TCanvas& Canvas, const TRect& R, bool ExpandedScroll, bool ShowScroll) {
   if (!CurrentPainter) return;
   CurrentPainter->DrawListView(Dpi(), Canvas, R, ItemHeight(), FItems, IndexOf(FSelectedItem),
-                               IndexOf(FHighlightedItem), FOffset, Enabled(), Hovered(), IsMouseDown(),
-                               ExpandedScroll, ShowBorder(), ShowScroll, FocusState());
+                               IndexOf(FHighlightedItem), FOffset, DrawState(), ExpandedScroll, ShowBorder(),
+                               ShowScroll);
 }
 
 void TKxListView::InitDragObject(TKxItemDragObject& Drag, int X) {

@@ -67,8 +67,7 @@ void TKxMenuItemButton::Paint(TCanvas& Canvas) {
   if (!CurrentPainter) return;
   CurrentPainter->DrawMenuItemButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), &Image(),
                                      ShowCaption() ? Caption() : std::string(),
-                                     Action() ? FormatShortcut(Action()->ShortCut()) : std::string(), Enabled(),
-                                     FHovered, FMouseDown, FocusState());
+                                     Action() ? FormatShortcut(Action()->ShortCut()) : std::string(), DrawState());
 }
 
 // ---- TKxAppBarSeparator ----

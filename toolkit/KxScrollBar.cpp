@@ -77,5 +77,6 @@ void TKxScrollBar::Paint(TCanvas& Canvas) {
   Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
   Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
   CurrentPainter->DrawScrollBar(Dpi(), Canvas, TGPRectF{0, 0, float(Width()), float(Height())}, FMin, FMax,
-                                FPageSize, FPosition, Enabled(), FExpanded, FMouseDown);
+                                FPageSize, FPosition,
+                                {.Enabled = Enabled(), .Hovered = FExpanded, .Pressed = FMouseDown});
 }

@@ -103,6 +103,7 @@ void TKxSplitter::Paint(TCanvas& Canvas) {
   if (!CurrentPainter) return;
   TCanvasScope scope(Canvas);
   Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
-  CurrentPainter->DrawSplitter(FDpi > 0 ? FDpi : 96, Canvas, Rect(0, 0, Width(), Height()), Enabled(),
-                               FHovered && FHighlightOnMouseHover, false, FShowLine, FShowDragIndicator);
+  CurrentPainter->DrawSplitter(FDpi > 0 ? FDpi : 96, Canvas, Rect(0, 0, Width(), Height()),
+                               {.Enabled = Enabled(), .Hovered = FHovered && FHighlightOnMouseHover, .Pressed = false},
+                               FShowLine, FShowDragIndicator);
 }

@@ -25,7 +25,7 @@ void TKxSystemButton::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
   CurrentPainter->DrawSystemButton(Dpi(), Canvas, Rect(0, 0, Width(), Height()), 0x000000FF, FCaption, FButtonType,
-                                   DrawOnGlass(), FHovered, FMouseDown, FActive);
+                                   DrawOnGlass(), DrawState(), FActive);
 }
 
 void TKxSystemButton::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

@@ -103,17 +103,17 @@ void TKxTextBox::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
   // The editor holds the keyboard focus for the box.
-  TFocusState fs = FocusState();
-  if (FEdit->Focused() && fs == fsUnfocused) fs = fsPointer;
+  TKxDrawState state = DrawState();
+  if (FEdit->Focused() && state.Focus == fsUnfocused) state.Focus = fsPointer;
   {
     TCanvasScope scope(Canvas);
     Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
     const TRect e = FEdit->BoundsRect();
     CurrentPainter->DrawTextBox(Dpi(), Canvas, TGPRectF{0, 0, float(Width() - 1), float(Height() - 1)},
                                 TGPRectF{float(e.Left), float(e.Top), float(e.Width()), float(e.Height())},
-                                FEdit->Text(), Enabled(), Hovered(), IsMouseDown(), fs);
+                                FEdit->Text(), state);
   }
-  CurrentPainter->ColorizeEditor(*FEdit, Enabled(), Hovered(), IsMouseDown(), fs);
+  CurrentPainter->ColorizeEditor(*FEdit, state);
   const TARGB c = RGBToARGB(FEdit->Color());
   for (TKxAppBarButton* b : FButtons)
     if (b->ColorARGB() != c) b->SetColorARGB(c);

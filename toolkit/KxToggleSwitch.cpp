@@ -16,7 +16,7 @@ void TKxToggleSwitch::Paint(TCanvas& Canvas) {
   TKxControl::Paint(Canvas);
   if (!CurrentPainter) return;
   CurrentPainter->DrawToggle(Dpi(), Canvas, Rect(0, 0, Width(), Height()), FIsOn ? FOnText : FOffText, FIsOn,
-                             Enabled(), FHovered, FMouseDown, FocusState());
+                             DrawState());
 }
 
 void TKxToggleSwitch::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {

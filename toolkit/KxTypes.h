@@ -22,6 +22,11 @@ enum TKxFlyoutDirection : std::uint8_t { fdUp, fdDown };
 
 enum TKxSystemButtonType : std::uint8_t { sbOther, sbMinimize, sbMaximize, sbClose };
 
+// Which corners of a frame are rounded; the others stay square.
+struct TKxCorners {
+  bool TopLeft = true, TopRight = true, BottomLeft = true, BottomRight = true;
+};
+
 enum TKxTheme : std::uint8_t { thAuto, thLight, thDark };
 
 enum class TKxBackdropType : std::uint8_t { Solid, Tinted, Mica, Acrylic, Tabbed };

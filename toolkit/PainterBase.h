@@ -13,6 +13,7 @@
 #include "platform/Canvas.h"
 #include "platform/Classes.h"
 #include "platform/Types.h"
+#include "toolkit/KxDrawState.h"
 #include "toolkit/KxTypes.h"
 
 // RGB colour word (GDI layout): red in bits 0..7, green 8..15, blue 16..23.
@@ -49,78 +50,67 @@ public:
   // Slot 0: the keyboard focus outline (corners of 16 at every DPI).
   virtual void DrawFocusRect(int Dpi, TCanvas& gr, const TGPRectF& R);
   virtual void DrawToggle(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Text, bool IsOn,
-                          bool Enabled, bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
+                          TKxDrawState State) = 0;
   virtual void DrawCheckBox(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption, bool IsChecked,
-                            bool Enabled, bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
+                            TKxDrawState State) = 0;
   virtual void DrawRadioButton(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption,
-                               bool IsChecked, bool Enabled, bool Hovered, bool MouseDown,
-                               TFocusState FocusState) = 0;
+                               bool IsChecked, TKxDrawState State) = 0;
   virtual void DrawTextBlock(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption,
                              std::uint8_t Opacity, bool Enabled, TFontStyles Style, TKxTextStyle TextStyle,
                              TKxAlignment HorizAlignment, TKxAlignment VertAlignment) = 0;
   virtual void DrawBreadcrumbsBar(int Dpi, TCanvas& Canvas, const TRect& R, const std::vector<std::string>& Items,
-                                  int ItemIndex, const std::vector<TRect>& ItemRects, bool Enabled, bool Hovered,
-                                  bool MouseDown, TKxTextStyle TextStyle, TFocusState FocusState) = 0;
-  virtual void DrawButton(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption, bool Enabled,
-                          bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
+                                  int ItemIndex, const std::vector<TRect>& ItemRects, TKxDrawState State,
+                                  TKxTextStyle TextStyle) = 0;
+  virtual void DrawButton(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption,
+                          TKxDrawState State) = 0;
   virtual void DrawActiveButton(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption,
-                                bool Enabled, bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
+                                TKxDrawState State) = 0;
   virtual void DrawHyperlinkButton(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Caption,
-                                   bool Enabled, bool Hovered, bool MouseDown, TKxAlignment HorizAlignment,
-                                   TFocusState FocusState) = 0;
+                                   TKxDrawState State, TKxAlignment HorizAlignment) = 0;
   virtual void DrawTextBox(int Dpi, TCanvas& gr, const TGPRectF& R, const TGPRectF& TextRect,
-                           const std::string& Text, bool Enabled, bool Hovered, bool MouseDown,
-                           TFocusState FocusState) = 0;
-  virtual void ColorizeEditor(IKxEditor& Edit, bool Enabled, bool Hovered, bool MouseDown,
-                              TFocusState FocusState) = 0;
-  virtual void ColorizeRichEditor(IKxEditor& Edit, bool Enabled, bool Hovered, bool MouseDown,
-                                  TFocusState FocusState) = 0;
+                           const std::string& Text, TKxDrawState State) = 0;
+  virtual void ColorizeEditor(IKxEditor& Edit, TKxDrawState State) = 0;
+  virtual void ColorizeRichEditor(IKxEditor& Edit, TKxDrawState State) = 0;
   virtual void DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int ItemH, const TKxItems& Items,
-                            int SelectedItem, int HighlightedItem, int Offset, bool Enabled, bool Hovered,
-                            bool MouseDown, bool ExpandedScroll, bool ShowBorder, bool ShowScroll,
-                            TFocusState FocusState) = 0;
+                            int SelectedItem, int HighlightedItem, int Offset, TKxDrawState State,
+                            bool ExpandedScroll, bool ShowBorder, bool ShowScroll) = 0;
   virtual void DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int ItemH, int ItemW, int ItemD,
                             const TKxItems& Items, int SelectedItem, int HighlightedItem, int Offset,
-                            bool Enabled, bool Hovered, bool MouseDown, bool ExpandedScroll, bool ShowBorder,
-                            bool ShowScroll, TFocusState FocusState) = 0;
+                            TKxDrawState State, bool ExpandedScroll, bool ShowBorder, bool ShowScroll) = 0;
   virtual void DrawComboBox(int Dpi, TCanvas& Canvas, const TRect& R, const TRect& TextRect,
-                            const std::string& Text, bool Enabled, bool Hovered, bool MouseDown,
-                            TFocusState FocusState) = 0;
+                            const std::string& Text, TKxDrawState State) = 0;
   virtual void DrawAppBarButton(int Dpi, TCanvas& Canvas, const TRect& R, TKxGlyph* Image,
-                                const std::string& Caption, bool Enabled, bool Hovered, bool MouseDown,
-                                TFocusState FocusState) = 0;
+                                const std::string& Caption, TKxDrawState State) = 0;
   virtual void DrawAppBarToggleButton(int Dpi, TCanvas& Canvas, const TRect& R, TKxGlyph* Image,
-                                      const std::string& Caption, bool IsToggled, bool Enabled, bool Hovered,
-                                      bool MouseDown, TFocusState FocusState) = 0;
+                                      const std::string& Caption, bool IsToggled, TKxDrawState State) = 0;
   virtual void DrawAppBarColoreButton(int Dpi, TCanvas& Canvas, const TRect& R, TKxGlyph* Image,
-                                      const std::string& Caption, TARGB Color, TARGB Color2, bool Enabled,
-                                      bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
+                                      const std::string& Caption, TARGB Color, TARGB Color2,
+                                      TKxDrawState State) = 0;
   virtual void DrawMenuItemButton(int Dpi, TCanvas& gr, const TRect& R, TKxGlyph* Image,
-                                  const std::string& Caption, const std::string& Shortcut, bool Enabled,
-                                  bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
-  virtual void DrawSplitter(int Dpi, TCanvas& gr, const TRect& R, bool Enabled, bool Hovered, bool MouseDown,
-                            bool ShowLine, bool ShowDragIndicator) = 0;
+                                  const std::string& Caption, const std::string& Shortcut, TKxDrawState State) = 0;
+  virtual void DrawSplitter(int Dpi, TCanvas& gr, const TRect& R, TKxDrawState State, bool ShowLine,
+                            bool ShowDragIndicator) = 0;
   virtual void DrawTimePicker(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& TextH,
-                              const std::string& TextM, const std::string& TextAM, bool Enabled, bool Hovered,
-                              bool MouseDown, TFocusState FocusState) = 0;
+                              const std::string& TextM, const std::string& TextAM, TKxDrawState State) = 0;
   virtual void DrawSlider(int Dpi, TCanvas& Canvas, const TRect& R, const TBGPaintEvent& BGPaint, int Min,
-                          int Max, int Value, int TickFrequency, TKxTickPlacement TickPlacement, bool Enabled,
-                          bool Hovered, bool MouseDown, TFocusState FocusState) = 0;
+                          int Max, int Value, int TickFrequency, TKxTickPlacement TickPlacement,
+                          TKxDrawState State) = 0;
   virtual void DrawSeparator(int Dpi, TCanvas& gr, const TGPRectF& R, TKxOrientation Orientation,
                              bool Enabled) = 0;
   virtual void DrawAppBarSeparator(int Dpi, TCanvas& gr, const TGPRectF& R, TKxOrientation Orientation,
                                    bool Enabled) = 0;
-  virtual void DrawBorder(int Dpi, TCanvas& gr, const TGPRectF& R, TARGB LightColor, TARGB DarkColor, bool TL,
-                          bool TR, bool BL, bool BR, int ExpandL, int ExpandR, int ExpandT, int ExpandB,
-                          int BorderSize, bool NoFill, bool Hovered) = 0;
+  virtual void DrawBorder(int Dpi, TCanvas& gr, const TGPRectF& R, TARGB LightColor, TARGB DarkColor,
+                          TKxCorners Rounded, int ExpandL, int ExpandR, int ExpandT, int ExpandB, int BorderSize,
+                          bool NoFill, TKxDrawState State) = 0;
+  // Active: the window the button sits in is the active one.
   virtual void DrawSystemButton(int Dpi, TCanvas& gr, const TRect& R, TColor Color, const std::string& Caption,
-                                TKxSystemButtonType ButtonType, bool DrawOnGlass, bool Hovered, bool MouseDown,
+                                TKxSystemButtonType ButtonType, bool DrawOnGlass, TKxDrawState State,
                                 bool Active) = 0;
   virtual void DrawScrollBar(int Dpi, TCanvas& gr, const TGPRectF& R, int Min, int Max, int PageSize,
-                             int Position, bool Enabled, bool Hovered, bool MouseDown) = 0;
+                             int Position, TKxDrawState State) = 0;
+  // State.Selected marks the chosen day.
   virtual void DrawCalendarItem(int Dpi, TCanvas& gr, const TRect& R, const std::string& Text, bool IsStrong,
-                                bool IsToday, bool IsSelected, bool IsMarked, bool Enabled, bool Hovered,
-                                bool MouseDown) = 0;
+                                bool IsToday, bool IsMarked, TKxDrawState State) = 0;
 
   // Helpers.
   static int calc(int Dpi, int N) { return ::calc(Dpi, N); }

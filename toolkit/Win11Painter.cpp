@@ -61,18 +61,18 @@ void TWin11Painter::DrawTextBlock(int Dpi, TCanvas& Canvas, const TRect& R, cons
 
 void TWin11Painter::DrawBreadcrumbsBar(int Dpi, TCanvas& Canvas, const TRect& R,
                                        const std::vector<std::string>& Items, int ItemIndex,
-                                       const std::vector<TRect>& ItemRects, bool Enabled, bool Hovered,
-                                       bool MouseDown, TKxTextStyle TextStyle, TFocusState FocusState) {
+                                       const std::vector<TRect>& ItemRects, TKxDrawState State,
+                                       TKxTextStyle TextStyle) {
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const int Size = TextStyleSize(TextStyle);
   const int Count = int(std::min(Items.size(), ItemRects.size()));
   for (int I = 0; I < Count; ++I) {
     TARGB C = FTextColor;
-    if (!Enabled)
+    if (!State.Enabled)
       C = FDisabledTextColor;
-    else if (I == ItemIndex && I != Count - 1 && (Hovered || MouseDown))
-      C = ChangeOpacity(MouseDown ? 100 : 150, FTextColor);
+    else if (I == ItemIndex && I != Count - 1 && (State.Hovered || State.Pressed))
+      C = ChangeOpacity(State.Pressed ? 100 : 150, FTextColor);
     const TRect& IR = ItemRects[size_t(I)];
     DrawColoredText(Dpi, Canvas, IR, Items[size_t(I)], C, 0, Size, TKxAlignment::Left, TKxAlignment::Center);
     if (I < Count - 1) {
@@ -81,7 +81,7 @@ void TWin11Painter::DrawBreadcrumbsBar(int Dpi, TCanvas& Canvas, const TRect& R,
                   Size - Size / 3);
     }
   }
-  if (FocusState == fsKeyboard) DrawFocusRect(Dpi, Canvas, RectF(0, 0, R.Width() - 1, R.Height() - 1));
+  if (State.Focus == fsKeyboard) DrawFocusRect(Dpi, Canvas, RectF(0, 0, R.Width() - 1, R.Height() - 1));
 }
 
 namespace {
@@ -111,16 +111,17 @@ void TWin11Painter::DrawAppBarSeparator(int Dpi, TCanvas& gr, const TGPRectF& R,
   DrawSeparatorLine(*this, Dpi, gr, R, Orientation, T.LD(T.grey(210), T.grey(50)));
 }
 
-void TWin11Painter::DrawBorder(int Dpi, TCanvas& gr, const TGPRectF& R, TARGB LightColor, TARGB DarkColor, bool TL,
-                               bool TR, bool BL, bool BR, int ExpandL, int ExpandR, int ExpandT, int ExpandB,
-                               int BorderSize, bool NoFill, bool /*Hovered*/) {
+void TWin11Painter::DrawBorder(int Dpi, TCanvas& gr, const TGPRectF& R, TARGB LightColor, TARGB DarkColor,
+                               TKxCorners Rounded, int ExpandL, int ExpandR, int ExpandT, int ExpandB, int BorderSize,
+                               bool NoFill, TKxDrawState /*State*/) {
   TTheme T{*this, Dpi};
   const float pw = T.pw();
   gr.SetPixelOffsetMode(TPixelOffsetMode::Half);
   TGPRectF Box = RectF(-T.c(ExpandL) + pw / 2, -T.c(ExpandT) + pw / 2, R.Width + T.c(ExpandL + ExpandR) - pw,
                        R.Height + T.c(ExpandT + ExpandB) - pw);
   const float Arc = T.c(BorderSize);
-  TGPPath Path = GetRoundRectPath(Box, TL ? Arc : 1, TR ? Arc : 1, BR ? Arc : 1, BL ? Arc : 1);
+  TGPPath Path = GetRoundRectPath(Box, Rounded.TopLeft ? Arc : 1, Rounded.TopRight ? Arc : 1,
+                                  Rounded.BottomRight ? Arc : 1, Rounded.BottomLeft ? Arc : 1);
   if (!NoFill) {
     Brush.SetColor(T.Dark() ? DarkColor : LightColor);
     gr.FillPath(Brush, Path);
@@ -131,18 +132,17 @@ void TWin11Painter::DrawBorder(int Dpi, TCanvas& gr, const TGPRectF& R, TARGB Li
 }
 
 void TWin11Painter::DrawCalendarItem(int Dpi, TCanvas& gr, const TRect& R, const std::string& Text, bool IsStrong,
-                                     bool IsToday, bool IsSelected, bool IsMarked, bool Enabled, bool Hovered,
-                                     bool MouseDown) {
+                                     bool IsToday, bool IsMarked, TKxDrawState State) {
   TTheme T{*this, Dpi};
   const TGPRectF Cell = MakeRectF(R);
-  const int A = Enabled ? 255 : 128;
+  const int A = State.Enabled ? 255 : 128;
   TARGB C = IsStrong ? FTextColor : FDisabledTextColor;
-  if (Hovered) {
-    Brush.SetColor(T.text(MouseDown ? 5 : 10));
+  if (State.Hovered) {
+    Brush.SetColor(T.text(State.Pressed ? 5 : 10));
     gr.FillEllipse(Brush, Cell);
-    if (MouseDown) C = FDisabledTextColor;
+    if (State.Pressed) C = FDisabledTextColor;
   }
-  if (IsSelected) {
+  if (State.Selected) {
     Pen.SetWidth(T.c(1));
     Pen.SetColor(FActiveColor);
     gr.DrawEllipse(Pen, Cell);
@@ -150,7 +150,7 @@ void TWin11Painter::DrawCalendarItem(int Dpi, TCanvas& gr, const TRect& R, const
   }
   if (IsToday) {
     TGPRectF E = Cell;
-    if (IsSelected) E = RectF(Cell.X + T.c(2), Cell.Y + T.c(2), Cell.Width - 2 * T.c(2), Cell.Height - 2 * T.c(2));
+    if (State.Selected) E = RectF(Cell.X + T.c(2), Cell.Y + T.c(2), Cell.Width - 2 * T.c(2), Cell.Height - 2 * T.c(2));
     Brush.SetColor(T.accent(A));
     gr.FillEllipse(Brush, E);
     C = ColorToArgb(FBGCol);
@@ -160,6 +160,6 @@ void TWin11Painter::DrawCalendarItem(int Dpi, TCanvas& gr, const TRect& R, const
     Brush.SetColor(IsToday ? C : T.accent(A));
     gr.FillEllipse(Brush, RectF(Cell.X + (Cell.Width - D) / 2, Cell.Y + (Cell.Height - D) / 2 + 1.5f * D, D, D));
   }
-  if (!Enabled) C = ChangeOpacity(128, C);
+  if (!State.Enabled) C = ChangeOpacity(128, C);
   DrawColoredText(Dpi, gr, R, Text, C, 0, 14, TKxAlignment::Center, TKxAlignment::Center);
 }

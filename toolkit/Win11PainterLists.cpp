@@ -31,9 +31,8 @@ void DrawViewScroll(TPainter& P, const TTheme& T, TCanvas& Canvas, const TRect& 
 }  // namespace
 
 void TWin11Painter::DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int ItemH, const TKxItems& Items,
-                                 int SelectedItem, int HighlightedItem, int Offset, bool /*Enabled*/,
-                                 bool /*Hovered*/, bool MouseDown, bool ExpandedScroll, bool ShowBorder,
-                                 bool ShowScroll, TFocusState FocusState) {
+                                 int SelectedItem, int HighlightedItem, int Offset, TKxDrawState State,
+                                 bool ExpandedScroll, bool ShowBorder, bool ShowScroll) {
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const int AreaH = R.Height();
@@ -47,7 +46,7 @@ void TWin11Painter::DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int I
     TGPRectF Box = RectF(R.Left, Offset + I * h, R.Width(), h);
     TGPRectF Mark = RectF(Box.X + T.c(4), Box.Y + T.c(2), Box.Width - T.c(7), Box.Height - T.c(4));
     if (I == HighlightedItem) {
-      Brush.SetColor(T.text(MouseDown ? 7 : 10));
+      Brush.SetColor(T.text(State.Pressed ? 7 : 10));
       Canvas.FillPath(Brush, GetRoundRectPath(Mark, T.c(8), T.c(8), T.c(8), T.c(8)));
     }
     if (I == SelectedItem) {
@@ -55,10 +54,10 @@ void TWin11Painter::DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int I
       Canvas.FillPath(Brush, GetRoundRectPath(Mark, T.c(8), T.c(8), T.c(8), T.c(8)));
       Canvas.FillPath(ActiveBrush, GetVertPillPath(RectF(Box.X + T.c(4), Box.Y + T.c(12), T.c(3),
                                                          Box.Height - T.c(24))));
-      if (FocusState == fsKeyboard) DrawFocusRect(Dpi, Canvas, Box);
+      if (State.Focus == fsKeyboard) DrawFocusRect(Dpi, Canvas, Box);
     }
     if (Items[size_t(I)]) Items[size_t(I)]->Paint(Canvas, Rect(R.Left, int(Box.Y), R.Width(), int(Box.Y) + h));
-    if (FocusState == fsKeyboard && SelectedItem < 0 && I == 0) DrawFocusRect(Dpi, Canvas, Box);
+    if (State.Focus == fsKeyboard && SelectedItem < 0 && I == 0) DrawFocusRect(Dpi, Canvas, Box);
   }
   const double Content = double(Count) * h;
   if (ShowScroll && Content > AreaH) DrawViewScroll(*this, T, Canvas, R, Offset, Content, ExpandedScroll);
@@ -66,8 +65,7 @@ void TWin11Painter::DrawListView(int Dpi, TCanvas& Canvas, const TRect& R, int I
 
 void TWin11Painter::DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int ItemH, int ItemW, int ItemD,
                                  const TKxItems& Items, int SelectedItem, int HighlightedItem, int Offset,
-                                 bool /*Enabled*/, bool /*Hovered*/, bool /*MouseDown*/, bool ExpandedScroll,
-                                 bool ShowBorder, bool ShowScroll, TFocusState FocusState) {
+                                 TKxDrawState State, bool ExpandedScroll, bool ShowBorder, bool ShowScroll) {
   TGraphics G(Canvas);
   TTheme T{*this, Dpi};
   const int AreaW = R.Width(), AreaH = R.Height();
@@ -84,9 +82,9 @@ void TWin11Painter::DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int I
     if (I == HighlightedItem) Canvas.DrawPath(Outline, Ring);
     if (I == SelectedItem) {
       Canvas.DrawPath(Outline, Ring);
-      if (FocusState == fsKeyboard) DrawFocusRect(Dpi, Canvas, Box);
+      if (State.Focus == fsKeyboard) DrawFocusRect(Dpi, Canvas, Box);
     }
-    if (FocusState == fsKeyboard && SelectedItem < 0 && I == 0) DrawFocusRect(Dpi, Canvas, Box);
+    if (State.Focus == fsKeyboard && SelectedItem < 0 && I == 0) DrawFocusRect(Dpi, Canvas, Box);
     X += d + w;
     if (AreaW - w < X) {
       X = d;
@@ -100,12 +98,12 @@ void TWin11Painter::DrawGridView(int Dpi, TCanvas& Canvas, const TRect& R, int I
   if (Content > AreaH) DrawViewScroll(*this, T, Canvas, R, Offset, Content, ExpandedScroll);
 }
 
-void TWin11Painter::DrawSplitter(int Dpi, TCanvas& gr, const TRect& R, bool /*Enabled*/, bool Hovered,
-                                 bool MouseDown, bool ShowLine, bool ShowDragIndicator) {
+void TWin11Painter::DrawSplitter(int Dpi, TCanvas& gr, const TRect& R, TKxDrawState State, bool ShowLine,
+                                 bool ShowDragIndicator) {
   TTheme T{*this, Dpi};
   const float W = R.Width(), H = R.Height();
-  const TARGB C = T.text(MouseDown ? 20 : 15);
-  if (Hovered) {
+  const TARGB C = T.text(State.Pressed ? 20 : 15);
+  if (State.Hovered) {
     Brush.SetColor(C);
     gr.FillRectangle(Brush, MakeRectF(R));
   }
@@ -120,7 +118,7 @@ void TWin11Painter::DrawSplitter(int Dpi, TCanvas& gr, const TRect& R, bool /*En
   }
   if (ShowDragIndicator) {
     const float L = T.c(40);
-    Brush.SetColor(T.text(MouseDown ? 25 : 20));
+    Brush.SetColor(T.text(State.Pressed ? 25 : 20));
     if (Vertical)
       gr.FillPath(Brush, GetVertPillPath(RectF(R.Left + 1, R.Top + (H - L) / 2, W - 2, L)));
     else
@@ -128,15 +126,15 @@ void TWin11Painter::DrawSplitter(int Dpi, TCanvas& gr, const TRect& R, bool /*En
   }
 }
 
-void TWin11Painter::DrawScrollBar(int Dpi, TCanvas& gr, const TGPRectF& R, int Min, int Max, int PageSize,
-                                  int Position, bool /*Enabled*/, bool Hovered, bool /*MouseDown*/) {
+void TWin11Painter::DrawScrollBar(int Dpi, TCanvas& gr, const TGPRectF& R, int Min, int Max, int PageSize, int Position,
+                                  TKxDrawState State) {
   TTheme T{*this, Dpi};
   const double Range = std::max(Max - Min, 1);
   const double H = R.Height;
   const float Y1 = float(H * (Position * 100.0 / Range) / 100.0);
   const float Y2 = float(H * ((PageSize + Position) * 100.0 / Range) / 100.0);
-  const float X = R.Right() - T.c(Hovered ? 9 : 5), W = T.c(Hovered ? 6 : 2);
-  if (Hovered) {
+  const float X = R.Right() - T.c(State.Hovered ? 9 : 5), W = T.c(State.Hovered ? 6 : 2);
+  if (State.Hovered) {
     Brush.SetColor(T.text(10));
     gr.FillPath(Brush, GetVertPillPath(RectF(X, 0, W, float(H))));
   }

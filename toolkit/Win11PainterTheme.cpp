@@ -6,7 +6,7 @@ namespace win11painter {
 // its outline, and the elevation line unless pressed (dark: at the top edge, light: calc(BottomInset) above
 // the bottom). Leaves the pen as the outline pen.
 void DrawFieldFrame(TPainter& P, const TTheme& T, TCanvas& Canvas, float W, float H, int Inset, int BottomInset,
-                    TARGB Fill, bool MouseDown) {
+                    TARGB Fill, bool Pressed) {
   Canvas.SetPixelOffsetMode(TPixelOffsetMode::HighQuality);
   const float pw = T.pw();
   P.Pen.SetWidth(pw);
@@ -16,7 +16,7 @@ void DrawFieldFrame(TPainter& P, const TTheme& T, TCanvas& Canvas, float W, floa
   Canvas.FillPath(P.Brush, Frame);
   P.Pen.SetColor(T.LD(T.grey(133, 50), T.grey(153, 25)));
   Canvas.DrawPath(P.Pen, Frame);
-  if (!MouseDown) {
+  if (!Pressed) {
     const float Y = T.Dark() ? T.c(Inset) - pw / 2 : H - T.c(BottomInset) - pw / 2;
     Canvas.DrawLine(P.Pen, T.c(6), Y, W - T.c(6), Y);
   }

@@ -33,10 +33,11 @@ struct TTheme {
   TGPPath StandardFrame(float W, float H) const {
     return TPainter::GetRoundRectPath(RectF(c(3), c(3), W - c(6), H - c(6)), c(8), c(8), c(8), c(8));
   }
-  TARGB Ladder(bool Hovered, bool MouseDown) const { return text(MouseDown ? 7 : Hovered ? 15 : 0); }
+  // The hover and press overlay.
+  TARGB Ladder(TKxDrawState S) const { return text(S.Pressed ? 7 : S.Hovered ? 15 : 0); }
   // Fill of text boxes and combo boxes.
-  TARGB FieldFill(bool Enabled, bool Hovered, TFocusState FocusState) const {
-    int V = !Enabled ? LD(246, 32) : FocusState != fsUnfocused ? LD(255, 31) : Hovered ? LD(245, 50) : LD(249, 45);
+  TARGB FieldFill(TKxDrawState S) const {
+    int V = !S.Enabled ? LD(246, 32) : S.Focus != fsUnfocused ? LD(255, 31) : S.Hovered ? LD(245, 50) : LD(249, 45);
     return grey(V);
   }
 };
@@ -45,6 +46,6 @@ struct TTheme {
 // its outline, and the elevation line unless pressed (dark: at the top edge, light: calc(BottomInset) above
 // the bottom). Leaves the pen as the outline pen.
 void DrawFieldFrame(TPainter& P, const TTheme& T, TCanvas& Canvas, float W, float H, int Inset, int BottomInset,
-                    TARGB Fill, bool MouseDown);
+                    TARGB Fill, bool Pressed);
 
 }  // namespace win11painter

@@ -127,8 +127,8 @@ TEST_F(KxButtonTest, PaintMakesOnePainterCallWithTheState) {
   EXPECT_EQ(c.Op, "DrawButton");
   EXPECT_EQ(c.R, Rect(0, 0, 149, 37));  // one pixel short on the right and bottom
   EXPECT_EQ(c.Text, "OK");
-  EXPECT_TRUE(c.Enabled && c.Hovered && c.MouseDown);
-  EXPECT_EQ(c.Focus, fsPointer);
+  EXPECT_TRUE(c.State.Enabled && c.State.Hovered && c.State.Pressed);
+  EXPECT_EQ(c.State.Focus, fsPointer);
   b->SetActive(true);
   rec.P->Calls.clear();
   Form.Update();

@@ -162,8 +162,8 @@ TEST_F(KxLayoutTest, TextBlockLooksEnabledUnlessShowDisabled) {
   t->SetShowDisabled(true);
   t->Paint(c);
   ASSERT_EQ(rec.P->Calls.size(), 2u);
-  EXPECT_TRUE(rec.P->Calls[0].Enabled);
-  EXPECT_FALSE(rec.P->Calls[1].Enabled);
+  EXPECT_TRUE(rec.P->Calls[0].State.Enabled);
+  EXPECT_FALSE(rec.P->Calls[1].State.Enabled);
   EXPECT_EQ(rec.P->Calls[0].R, Rect(10, 0, 100, 30));
 }
 

@@ -111,11 +111,11 @@ TEST_F(KxToggleTest, PaintHandsStateAndOnOffTextToThePainter) {
   EXPECT_EQ(rec.P->Calls[0].Op, "DrawToggle");
   EXPECT_EQ(rec.P->Calls[0].Text, "Off");
   EXPECT_EQ(rec.P->Calls[0].R, Rect(0, 0, 86, 36));
-  EXPECT_EQ(rec.P->Calls[0].Focus, fsKeyboard);  // the first tab stop got the focus
+  EXPECT_EQ(rec.P->Calls[0].State.Focus, fsKeyboard);  // the first tab stop got the focus
   EXPECT_EQ(rec.P->Calls[1].Op, "DrawCheckBox");
   EXPECT_EQ(rec.P->Calls[1].Text, "Remember");
   EXPECT_TRUE(rec.P->Calls[1].On);
-  EXPECT_FALSE(rec.P->Calls[1].Enabled);
+  EXPECT_FALSE(rec.P->Calls[1].State.Enabled);
   t->SetIsOn(true);
   rec.P->Calls.clear();
   Form.Update();

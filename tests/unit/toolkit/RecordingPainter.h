@@ -16,47 +16,42 @@ struct TPaintCall {
   TRect R;
   std::string Text;
   bool On = false;  // IsOn / IsChecked
-  bool Enabled = false, Hovered = false, MouseDown = false;
-  TFocusState Focus = fsUnfocused;
+  TKxDrawState State;
 };
 
 class TRecordingPainter : public TWin11Painter {
 public:
   std::vector<TPaintCall> Calls;
 
-  void DrawButton(int D, TCanvas& C, const TRect& R, const std::string& T, bool E, bool H, bool M,
-                  TFocusState F) override {
-    Calls.push_back({"DrawButton", R, T, false, E, H, M, F});
-    TWin11Painter::DrawButton(D, C, R, T, E, H, M, F);
+  void DrawButton(int D, TCanvas& C, const TRect& R, const std::string& T, TKxDrawState S) override {
+    Calls.push_back({"DrawButton", R, T, false, S});
+    TWin11Painter::DrawButton(D, C, R, T, S);
   }
-  void DrawActiveButton(int D, TCanvas& C, const TRect& R, const std::string& T, bool E, bool H, bool M,
-                        TFocusState F) override {
-    Calls.push_back({"DrawActiveButton", R, T, false, E, H, M, F});
-    TWin11Painter::DrawActiveButton(D, C, R, T, E, H, M, F);
+  void DrawActiveButton(int D, TCanvas& C, const TRect& R, const std::string& T, TKxDrawState S) override {
+    Calls.push_back({"DrawActiveButton", R, T, false, S});
+    TWin11Painter::DrawActiveButton(D, C, R, T, S);
   }
-  void DrawToggle(int D, TCanvas& C, const TRect& R, const std::string& T, bool On, bool E, bool H, bool M,
-                  TFocusState F) override {
-    Calls.push_back({"DrawToggle", R, T, On, E, H, M, F});
-    TWin11Painter::DrawToggle(D, C, R, T, On, E, H, M, F);
+  void DrawToggle(int D, TCanvas& C, const TRect& R, const std::string& T, bool On, TKxDrawState S) override {
+    Calls.push_back({"DrawToggle", R, T, On, S});
+    TWin11Painter::DrawToggle(D, C, R, T, On, S);
   }
-  void DrawCheckBox(int D, TCanvas& C, const TRect& R, const std::string& T, bool On, bool E, bool H, bool M,
-                    TFocusState F) override {
-    Calls.push_back({"DrawCheckBox", R, T, On, E, H, M, F});
-    TWin11Painter::DrawCheckBox(D, C, R, T, On, E, H, M, F);
+  void DrawCheckBox(int D, TCanvas& C, const TRect& R, const std::string& T, bool On, TKxDrawState S) override {
+    Calls.push_back({"DrawCheckBox", R, T, On, S});
+    TWin11Painter::DrawCheckBox(D, C, R, T, On, S);
   }
-  void DrawHyperlinkButton(int D, TCanvas& C, const TRect& R, const std::string& T, bool E, bool H, bool M,
-                           TKxAlignment A, TFocusState F) override {
-    Calls.push_back({"DrawHyperlinkButton", R, T, false, E, H, M, F});
-    TWin11Painter::DrawHyperlinkButton(D, C, R, T, E, H, M, A, F);
+  void DrawHyperlinkButton(int D, TCanvas& C, const TRect& R, const std::string& T, TKxDrawState S,
+                           TKxAlignment A) override {
+    Calls.push_back({"DrawHyperlinkButton", R, T, false, S});
+    TWin11Painter::DrawHyperlinkButton(D, C, R, T, S, A);
   }
-  void DrawAppBarButton(int D, TCanvas& C, const TRect& R, TKxGlyph* G, const std::string& T, bool E, bool H,
-                        bool M, TFocusState F) override {
-    Calls.push_back({"DrawAppBarButton", R, T, false, E, H, M, F});
-    TWin11Painter::DrawAppBarButton(D, C, R, G, T, E, H, M, F);
+  void DrawAppBarButton(int D, TCanvas& C, const TRect& R, TKxGlyph* G, const std::string& T,
+                        TKxDrawState S) override {
+    Calls.push_back({"DrawAppBarButton", R, T, false, S});
+    TWin11Painter::DrawAppBarButton(D, C, R, G, T, S);
   }
   void DrawTextBlock(int D, TCanvas& C, const TRect& R, const std::string& T, std::uint8_t O, bool E,
                      TFontStyles S, TKxTextStyle TS, TKxAlignment HA, TKxAlignment VA) override {
-    Calls.push_back({"DrawTextBlock", R, T, false, E, false, false, fsUnfocused});
+    Calls.push_back({"DrawTextBlock", R, T, false, {.Enabled = E}});
     TWin11Painter::DrawTextBlock(D, C, R, T, O, E, S, TS, HA, VA);
   }
 };

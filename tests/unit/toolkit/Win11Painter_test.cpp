@@ -37,11 +37,11 @@ std::pair<int, int> InkSpan(const TCanvas& C, int Y) {
 TEST_F(Win11PainterTest, ButtonFrameSpansFromThreeAndAHalfToWidthLessTwoAndAHalf) {
   // 96 DPI: 1-pixel pen on x = 3.5 and x = W - 2.5 (W the rectangle's width, 119).
   TCanvas A(120, 40);
-  P->DrawButton(96, A, Rect(0, 0, 119, 39), "", true, false, false, fsUnfocused);
+  P->DrawButton(96, A, Rect(0, 0, 119, 39), "", {});
   EXPECT_EQ(InkSpan(A, 20), std::make_pair(3, 116));
   // 192 DPI: a 2-pixel pen, frame from x = 7 to 7 + W - 12, corner arcs 16.
   TCanvas B(240, 80);
-  P->DrawButton(192, B, Rect(0, 0, 239, 79), "", true, false, false, fsUnfocused);
+  P->DrawButton(192, B, Rect(0, 0, 239, 79), "", {});
   EXPECT_EQ(InkSpan(B, 40), std::make_pair(6, 234));
   EXPECT_EQ(AlphaOf(B.Pixel(7, 7)), 0);       // cut away by the radius-8 corner
   EXPECT_GT(AlphaOf(B.Pixel(7, 16)), 0);
@@ -57,7 +57,7 @@ TEST_F(Win11PainterTest, ButtonFillFollowsStateAndTheme) {
   for (auto C : Cases) {
     P->SetDarkMode(C.Dark);
     TCanvas Cv(120, 40);
-    P->DrawButton(96, Cv, Rect(0, 0, 119, 39), "", C.Enabled, C.Hovered, C.Pressed, fsUnfocused);
+    P->DrawButton(96, Cv, Rect(0, 0, 119, 39), "", {.Enabled = C.Enabled, .Hovered = C.Hovered, .Pressed = C.Pressed});
     EXPECT_EQ(Cv.Pixel(10, 8), (TARGB(C.Alpha) << 24) | 0xFFFFFF)
         << C.Dark << C.Enabled << C.Hovered << C.Pressed;
   }
@@ -67,8 +67,8 @@ TEST_F(Win11PainterTest, DisabledButtonCaptionIsHalfOpaque) {
   // Glyph pixels are black at 255 (enabled) or 127 (disabled) over the white fill.
   const TRect Caption = Rect(20, 8, 100, 32);
   TCanvas On(120, 40), Off(120, 40);
-  P->DrawButton(96, On, Rect(0, 0, 119, 39), "Button", true, false, false, fsUnfocused);
-  P->DrawButton(96, Off, Rect(0, 0, 119, 39), "Button", false, false, false, fsUnfocused);
+  P->DrawButton(96, On, Rect(0, 0, 119, 39), "Button", {});
+  P->DrawButton(96, Off, Rect(0, 0, 119, 39), "Button", {.Enabled = false});
   EXPECT_EQ(MaxAlpha(On, Caption), 255);
   const int Full = 127 + 75 * (255 - 127) / 255;  // 127 over the fill at alpha 75
   EXPECT_NEAR(MaxAlpha(Off, Caption), Full, 2);
@@ -84,7 +84,7 @@ TEST_F(Win11PainterTest, ToggleKnobStretchesWhilePressed) {
   for (auto C : Cases) {
     TCanvas Cv(86, 36);
     Cv.Clear(0xFF000000);
-    P->DrawToggle(96, Cv, Rect(0, 0, 86, 36), "", C.IsOn, true, C.Hovered, C.Pressed, fsUnfocused);
+    P->DrawToggle(96, Cv, Rect(0, 0, 86, 36), "", C.IsOn, {.Hovered = C.Hovered, .Pressed = C.Pressed});
     int Width = 0;
     const int Row = 17;  // through the knob's centre
     for (int X = 0; X < 60; ++X) {
@@ -99,9 +99,9 @@ TEST_F(Win11PainterTest, ToggleKnobStretchesWhilePressed) {
 TEST_F(Win11PainterTest, FocusOutlineOnlyForKeyboardFocus) {
   for (TFocusState S : {fsKeyboard, fsPointer, fsProgrammatic, fsUnfocused}) {
     TCanvas Button(120, 40), Toggle(86, 36), Link(120, 38);
-    P->DrawButton(96, Button, Rect(0, 0, 119, 39), "B", true, false, false, S);
-    P->DrawToggle(96, Toggle, Rect(0, 0, 86, 36), "On", true, true, false, false, S);
-    P->DrawHyperlinkButton(96, Link, Rect(0, 0, 120, 38), "L", true, false, false, TKxAlignment::Left, S);
+    P->DrawButton(96, Button, Rect(0, 0, 119, 39), "B", {.Focus = S});
+    P->DrawToggle(96, Toggle, Rect(0, 0, 86, 36), "On", true, {.Focus = S});
+    P->DrawHyperlinkButton(96, Link, Rect(0, 0, 120, 38), "L", {.Focus = S}, TKxAlignment::Left);
     const bool Expect = S == fsKeyboard;
     EXPECT_EQ(AlphaOf(Button.Pixel(0, 20)) > 0, Expect) << int(S);
     EXPECT_EQ(AlphaOf(Toggle.Pixel(0, 18)) > 0, Expect) << int(S);
@@ -128,8 +128,7 @@ TEST_F(Win11PainterTest, DisabledTextBlockAtFullOpacityIsTheDisabledColourOpaque
 TEST_F(Win11PainterTest, EmptyListViewDrawsOnlyItsBorder) {
   TKxItems None;
   TCanvas Cv(100, 200);
-  P->DrawListView(96, Cv, Rect(0, 0, 100, 200), 40, None, -1, -1, 0, true, false, false, false, true, true,
-                  fsKeyboard);
+  P->DrawListView(96, Cv, Rect(0, 0, 100, 200), 40, None, -1, -1, 0, {.Focus = fsKeyboard}, false, true, true);
   EXPECT_EQ(InkBounds(Cv), Rect(0, 0, 100, 200));
   EXPECT_TRUE(InkBounds(Cv, Rect(2, 2, 98, 198)).IsEmpty());
 
@@ -138,16 +137,14 @@ TEST_F(Win11PainterTest, EmptyListViewDrawsOnlyItsBorder) {
   Two.push_back(std::make_unique<TKxItemBase>("One"));
   Two.push_back(std::make_unique<TKxItemBase>("Two"));
   TCanvas L(100, 200);
-  P->DrawListView(96, L, Rect(0, 0, 100, 200), 40, Two, 1, -1, 0, true, false, false, false, false, true,
-                  fsUnfocused);
+  P->DrawListView(96, L, Rect(0, 0, 100, 200), 40, Two, 1, -1, 0, {}, false, false, true);
   EXPECT_TRUE(InkBounds(L, Rect(0, 80, 100, 200)).IsEmpty());
   EXPECT_EQ(L.Pixel(5, 60) | 0xFF000000u, P->FActiveColor);  // accent bar at x = 4..7
   // Five items overflow: the indicator appears at the right.
   TKxItems Many;
   for (int I = 0; I < 6; ++I) Many.push_back(std::make_unique<TKxItemBase>("Item"));
   TCanvas S(100, 200);
-  P->DrawListView(96, S, Rect(0, 0, 100, 200), 40, Many, -1, -1, 0, true, false, false, false, false, true,
-                  fsUnfocused);
+  P->DrawListView(96, S, Rect(0, 0, 100, 200), 40, Many, -1, -1, 0, {}, false, false, true);
   EXPECT_FALSE(InkBounds(S, Rect(94, 0, 100, 200)).IsEmpty());
 }
 
@@ -156,21 +153,19 @@ TEST_F(Win11PainterTest, GridViewWrapsRowsAndSurvivesANarrowArea) {
   for (int I = 0; I < 5; ++I) Items.push_back(std::make_unique<TKxItemBase>(""));
   // Two 40-wide columns with gaps of 4 fit in 100 pixels; the fifth item starts row three.
   TCanvas Cv(100, 200);
-  P->DrawGridView(96, Cv, Rect(0, 0, 100, 200), 40, 40, 4, Items, 4, -1, 0, true, false, false, false, false, true,
-                  fsUnfocused);
+  P->DrawGridView(96, Cv, Rect(0, 0, 100, 200), 40, 40, 4, Items, 4, -1, 0, {}, false, false, true);
   // The selected item's ring: the box (4, 92, 40, 40) inset by 3, under a 2-pixel pen.
   EXPECT_EQ(InkBounds(Cv), Rect(6, 94, 43, 131));
   // Narrower than one column: no division by the column count.
   TCanvas Narrow(30, 200);
-  P->DrawGridView(96, Narrow, Rect(0, 0, 30, 200), 40, 40, 4, Items, -1, -1, 0, true, false, false, false, false,
-                  true, fsUnfocused);
+  P->DrawGridView(96, Narrow, Rect(0, 0, 30, 200), 40, 40, 4, Items, -1, -1, 0, {}, false, false, true);
   EXPECT_TRUE(InkBounds(Narrow).IsEmpty());  // nothing selected, no captions, no indicator
 }
 
 TEST_F(Win11PainterTest, SystemButtonsOnGlass) {
   // The hovered close button keeps its white glyph on glass.
   TCanvas Close(46, 32);
-  P->DrawSystemButton(96, Close, Rect(0, 0, 46, 32), 0, "\xEE\xA2\xBB", sbClose, true, true, false, true);
+  P->DrawSystemButton(96, Close, Rect(0, 0, 46, 32), 0, "\xEE\xA2\xBB", sbClose, true, {.Hovered = true}, true);
   EXPECT_EQ(Close.Pixel(2, 2), 0xFFC42B1Cu);
   bool White = false;
   for (int Y = 0; Y < 32; ++Y)
@@ -178,20 +173,21 @@ TEST_F(Win11PainterTest, SystemButtonsOnGlass) {
   EXPECT_TRUE(White);
   // Other buttons on glass show only the overlay.
   TCanvas Min(46, 32);
-  P->DrawSystemButton(96, Min, Rect(0, 0, 46, 32), 0, "\xEE\xA4\xA1", sbMinimize, true, true, false, true);
+  P->DrawSystemButton(96, Min, Rect(0, 0, 46, 32), 0, "\xEE\xA4\xA1", sbMinimize, true, {.Hovered = true}, true);
   for (int Y = 0; Y < 32; ++Y)
     for (int X = 0; X < 46; ++X) ASSERT_EQ(Min.Pixel(X, Y), Min.Pixel(0, 0));
   TCanvas MinOpaque(46, 32);
-  P->DrawSystemButton(96, MinOpaque, Rect(0, 0, 46, 32), 0, "\xEE\xA4\xA1", sbMinimize, false, true, false, true);
+  P->DrawSystemButton(96, MinOpaque, Rect(0, 0, 46, 32), 0, "\xEE\xA4\xA1", sbMinimize, false, {.Hovered = true},
+                      true);
   EXPECT_GT(MaxAlpha(MinOpaque, Rect(0, 0, 46, 32)), AlphaOf(MinOpaque.Pixel(0, 0)));
 }
 
 TEST_F(Win11PainterTest, ScrollBarWithoutRangeStillDrawsItsThumb) {
   TCanvas Cv(20, 100);
-  P->DrawScrollBar(96, Cv, MakeRectF(0, 0, 20, 100), 5, 5, 1, 0, true, false, false);
+  P->DrawScrollBar(96, Cv, MakeRectF(0, 0, 20, 100), 5, 5, 1, 0, {});
   EXPECT_FALSE(InkBounds(Cv).IsEmpty());
   TCanvas Half(20, 100);
-  P->DrawScrollBar(96, Half, MakeRectF(0, 0, 20, 100), 0, 100, 50, 50, true, false, false);
+  P->DrawScrollBar(96, Half, MakeRectF(0, 0, 20, 100), 0, 100, 50, 50, {});
   TRect Ink = InkBounds(Half);
   EXPECT_NEAR(Ink.Top, 50, 1);
   EXPECT_EQ(Ink.Left, 15);  // right - calc(5), width calc(2)
@@ -209,16 +205,16 @@ public:
 
 TEST_F(Win11PainterTest, EditorColoursFollowState) {
   TFakeEditor E;
-  P->ColorizeEditor(E, true, false, false, fsUnfocused);
+  P->ColorizeEditor(E, {});
   EXPECT_EQ(E.Back, 0xF9F9F9u);
   EXPECT_EQ(E.Font, P->FTextCol);
-  P->ColorizeEditor(E, true, true, false, fsUnfocused);
+  P->ColorizeEditor(E, {.Hovered = true});
   EXPECT_EQ(E.Back, 0xF5F5F5u);
   E.HasFocus = true;
-  P->ColorizeRichEditor(E, true, true, false, fsUnfocused);
+  P->ColorizeRichEditor(E, {.Hovered = true});
   EXPECT_EQ(E.Back, 0xFFFFFFu);
   P->SetDarkMode(true);
-  P->ColorizeEditor(E, false, true, false, fsKeyboard);
+  P->ColorizeEditor(E, {.Enabled = false, .Hovered = true, .Focus = fsKeyboard});
   EXPECT_EQ(E.Back, 0x202020u);
   EXPECT_EQ(E.Font, P->FDisabledTextCol);
 }
@@ -239,46 +235,50 @@ TEST_F(Win11PainterTest, EveryOperationDraws) {
     TOp Draw;
     bool Ink;
   } Ops[] = {
-      {"CheckBox", [&](TCanvas& C) { P->DrawCheckBox(96, C, R, "Check", true, true, true, false, fsKeyboard); }, true},
-      {"Radio", [&](TCanvas& C) { P->DrawRadioButton(96, C, R, "Radio", false, true, true, false, fsUnfocused); }, true},
+      {"CheckBox",
+       [&](TCanvas& C) { P->DrawCheckBox(96, C, R, "Check", true, {.Hovered = true, .Focus = fsKeyboard}); }, true},
+      {"Radio", [&](TCanvas& C) { P->DrawRadioButton(96, C, R, "Radio", false, {.Hovered = true}); }, true},
       {"Breadcrumbs",
        [&](TCanvas& C) {
-         P->DrawBreadcrumbsBar(96, C, R, {"A", "B"}, 0, {Rect(0, 0, 40, 40), Rect(60, 0, 100, 40)}, true, true,
-                               false, tsBody, fsUnfocused);
+         P->DrawBreadcrumbsBar(96, C, R, {"A", "B"}, 0, {Rect(0, 0, 40, 40), Rect(60, 0, 100, 40)},
+                               {.Hovered = true}, tsBody);
        },
        true},
-      {"ActiveButton", [&](TCanvas& C) { P->DrawActiveButton(96, C, R, "OK", true, false, false, fsUnfocused); }, true},
-      {"TextBox", [&](TCanvas& C) { P->DrawTextBox(96, C, F, F, "", true, false, false, fsKeyboard); }, true},
+      {"ActiveButton", [&](TCanvas& C) { P->DrawActiveButton(96, C, R, "OK", {}); }, true},
+      {"TextBox", [&](TCanvas& C) { P->DrawTextBox(96, C, F, F, "", {.Focus = fsKeyboard}); }, true},
       {"ComboBox",
-       [&](TCanvas& C) { P->DrawComboBox(96, C, R, Rect(12, 0, 130, 40), "Light", true, false, false, fsUnfocused); },
+       [&](TCanvas& C) { P->DrawComboBox(96, C, R, Rect(12, 0, 130, 40), "Light", {}); },
        true},
       {"GridView",
        [&](TCanvas& C) {
-         P->DrawGridView(96, C, R, 30, 30, 4, Items, 1, 2, 0, true, false, false, false, true, true, fsKeyboard);
+         P->DrawGridView(96, C, R, 30, 30, 4, Items, 1, 2, 0, {.Focus = fsKeyboard}, false, true, true);
        },
        true},
       {"AppBarButton",
-       [&](TCanvas& C) { P->DrawAppBarButton(96, C, R, &Glyph, "Home", true, false, false, fsUnfocused); }, true},
+       [&](TCanvas& C) { P->DrawAppBarButton(96, C, R, &Glyph, "Home", {}); }, true},
       {"AppBarToggle on",
-       [&](TCanvas& C) { P->DrawAppBarToggleButton(96, C, R, &Glyph, "Pin", true, true, false, false, fsUnfocused); },
+       [&](TCanvas& C) { P->DrawAppBarToggleButton(96, C, R, &Glyph, "Pin", true, {}); },
        true},
       {"AppBarToggle off",
-       [&](TCanvas& C) { P->DrawAppBarToggleButton(96, C, R, &Glyph, "Pin", false, true, true, true, fsKeyboard); },
+       [&](TCanvas& C) {
+         P->DrawAppBarToggleButton(96, C, R, &Glyph, "Pin", false,
+                                   {.Hovered = true, .Pressed = true, .Focus = fsKeyboard});
+       },
        false},
       {"AppBarColore",
        [&](TCanvas& C) {
-         P->DrawAppBarColoreButton(96, C, R, &Glyph, "Red", 0xFFFF0000, 0, true, false, false, fsUnfocused);
+         P->DrawAppBarColoreButton(96, C, R, &Glyph, "Red", 0xFFFF0000, 0, {});
        },
        true},
       {"MenuItem",
-       [&](TCanvas& C) { P->DrawMenuItemButton(96, C, R, &Glyph, "Exit", "Ctrl+Q", true, false, false, fsUnfocused); },
+       [&](TCanvas& C) { P->DrawMenuItemButton(96, C, R, &Glyph, "Exit", "Ctrl+Q", {}); },
        true},
-      {"Splitter", [&](TCanvas& C) { P->DrawSplitter(96, C, Rect(0, 0, 6, 40), true, false, false, true, true); }, true},
+      {"Splitter", [&](TCanvas& C) { P->DrawSplitter(96, C, Rect(0, 0, 6, 40), {}, true, true); }, true},
       {"TimePicker",
-       [&](TCanvas& C) { P->DrawTimePicker(96, C, R, "10", "30", "AM", true, false, false, fsUnfocused); }, true},
+       [&](TCanvas& C) { P->DrawTimePicker(96, C, R, "10", "30", "AM", {}); }, true},
       {"Slider",
        [&](TCanvas& C) {
-         P->DrawSlider(96, C, R, nullptr, 0, 10, 3, 1, tpOutside, true, true, true, fsUnfocused);
+         P->DrawSlider(96, C, R, nullptr, 0, 10, 3, 1, tpOutside, {.Hovered = true, .Pressed = true});
        },
        true},
       {"Separator", [&](TCanvas& C) { P->DrawSeparator(96, C, F, TKxOrientation::Horizontal, true); }, true},
@@ -286,11 +286,14 @@ TEST_F(Win11PainterTest, EveryOperationDraws) {
        [&](TCanvas& C) { P->DrawAppBarSeparator(96, C, F, TKxOrientation::Vertical, true); }, true},
       {"Border",
        [&](TCanvas& C) {
-         P->DrawBorder(96, C, F, 0x80FFFFFF, 0x0FFFFFFF, true, true, false, false, 0, 0, 0, 0, 8, true, false);
+         P->DrawBorder(96, C, F, 0x80FFFFFF, 0x0FFFFFFF, {.BottomLeft = false, .BottomRight = false}, 0, 0, 0, 0, 8,
+                       true, {});
        },
        true},
       {"CalendarItem",
-       [&](TCanvas& C) { P->DrawCalendarItem(96, C, Rect(0, 0, 40, 40), "14", true, true, true, true, true, true, false); },
+       [&](TCanvas& C) {
+         P->DrawCalendarItem(96, C, Rect(0, 0, 40, 40), "14", true, true, true, {.Hovered = true, .Selected = true});
+       },
        true},
   };
   for (bool Dark : {false, true}) {
@@ -309,7 +312,7 @@ TEST_F(Win11PainterTest, SliderCallsTheBackgroundPainterInsteadOfTheTrack) {
   P->DrawSlider(96, Cv, Rect(0, 0, 200, 40), [&](TObject* Sender, TCanvas&) {
     ++Calls;
     EXPECT_EQ(Sender, P);
-  }, 0, 100, 0, 0, tpNone, true, false, false, fsUnfocused);
+  }, 0, 100, 0, 0, tpNone, {});
   EXPECT_EQ(Calls, 1);
   // Only the thumb: nothing right of it on the track row.
   EXPECT_TRUE(InkBounds(Cv, Rect(60, 14, 200, 19)).IsEmpty());

@@ -156,7 +156,7 @@ void TfrmSettings::SetVisible(bool Value) {
 
 void TfrmSettings::FormShow() {
   RescaleForDpi(FPixelsPerInch, Screen::MonitorFromRect(BoundsRect()).PixelsPerInch);
-  FFormSizeSetting = std::make_unique<TFormSetting>(*this, false);
+  FFormSizeSetting = std::make_unique<TFormSetting>(*this, true);
   // The remembered place may lie on a monitor of another DPI.
   RescaleForDpi(FPixelsPerInch, Screen::MonitorFromRect(BoundsRect()).PixelsPerInch);
   JumpToPanel(0);

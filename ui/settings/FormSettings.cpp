@@ -147,11 +147,14 @@ void TfrmSettings::FormCreate() {
 }
 
 void TfrmSettings::SetVisible(bool Value) {
-  if (Value && !FShown) {
+  const bool first = Value && !FShown;
+  if (first) {
     FShown = true;
     FormShow();
   }
   TCustomForm::SetVisible(Value);
+  // Only a showing control can take the focus.
+  if (first && Visible()) KxListView1->SetFocusProgramatically();
 }
 
 void TfrmSettings::FormShow() {
@@ -160,7 +163,6 @@ void TfrmSettings::FormShow() {
   // The remembered place may lie on a monitor of another DPI.
   RescaleForDpi(FPixelsPerInch, Screen::MonitorFromRect(BoundsRect()).PixelsPerInch);
   JumpToPanel(0);
-  KxListView1->SetFocusProgramatically();
   ApplySettings();
 }
 

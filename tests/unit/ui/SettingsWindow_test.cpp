@@ -289,3 +289,11 @@ TEST_F(SettingsWindowTest, ClosingStoresThePlacementAndFreesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SettingsWindowTest, OpensWithTheNavigationFocusedWithoutAFocusOutline) {
+  TfrmSettings& f = Open();
+  EXPECT_TRUE(f.KxListView1->Focused());
+  EXPECT_EQ(f.KxListView1->FocusState(), fsProgrammatic);
+}
+}  // namespace

@@ -6,8 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build-fuzz
+# The PNG target measures its coverage inside libspng too when its source can be fetched;
+# without it (offline) the system library is linked and only our own code is counted.
+spng=$(scripts/spng-source.sh "$build/src") ||
+  { spng=; echo "fuzz: libspng source not fetched; the png target counts only our own code" >&2; }
 cmake -S . -B "$build" -G Ninja -DGLOWDOCK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLOWDOCK_SPNG_SOURCE="$spng" >/dev/null
 targets=(ico png ini theme)
 # fontconfig keeps its configuration for the life of the process: the theme target and the
 # build's own sanitized tools (theme previews, artwork) would report it as a leak.

@@ -105,6 +105,8 @@ void TKxControl::Draw() {
 void TKxControl::SetFocusProgramatically() {
   SetFocus();
   FFocusState = fsProgrammatic;
+  // The focus may have come before this call and been painted as keyboard focus.
+  Invalidate();
 }
 
 void TKxControl::SetEnabled(bool Value) {

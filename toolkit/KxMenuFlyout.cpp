@@ -213,7 +213,6 @@ void TMenuFlyoutForm::PlaceAndShow(TControl* Control, TPoint Pos) {
   if (first) {
     // Shown with the focus the form gave on its own: repaint without the keyboard outline.
     first->SetFocusProgramatically();
-    first->Invalidate();
   }
 }
 

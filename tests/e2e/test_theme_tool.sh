@@ -95,6 +95,9 @@ if "$tool" check 2>/dev/null; then fail "no folder accepted"; fi
 [[ $(head -c 8 "$work/sheet.png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "sheet is no PNG"
 "$tool" previews "$src/Themes/Toggle/Keys" --out "$work/prev" >/dev/null
 [[ -s "$work/prev/preview_dark.png" && -s "$work/prev/preview_light.png" ]] || fail "previews missing"
+# The settings window stretches a preview into a square cell: width and height of IHDR agree.
+ihdr=$(od -An -tx1 -j16 -N8 "$work/prev/preview_light.png" | tr -d ' \n')
+[[ ${ihdr:0:8} == "${ihdr:8:8}" ]] || fail "preview is not square: IHDR $ihdr"
 cmp -s "$work/prev/preview_dark.png" "$build/Themes/Toggle/Keys/preview_dark.png" \
   || fail "shipped preview differs from the artwork"
 

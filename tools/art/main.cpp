@@ -30,6 +30,11 @@ int main(int argc, char** argv) {
   try {
     TSVGRootVCL doc;
     doc.Parse(text);
+    // The root's own width and height would otherwise decide how much of SIZE it covers.
+    if (ISVG root = doc.Root()) {
+      root.SetWidth({100, dimPerc});
+      root.SetHeight({100, dimPerc});
+    }
     if (!doc.Render(pixels.data(), size, size, size * 4)) throw std::runtime_error("the renderer refused it");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "glowdock-art: %s: %s\n", argv[1], e.what());

@@ -144,7 +144,7 @@ TArgbBitmap ContactSheet(TTheme& Theme, const std::vector<TIconState>& States, c
   return Sheet;
 }
 
-TArgbBitmap PreviewStrip(TTheme& Theme, bool Dark) {
+TArgbBitmap PreviewSquare(TTheme& Theme, bool Dark) {
   std::vector<TIconState> States;
   if (IsBattery(Theme)) {
     States = {{100, false, false, 0, false, false, false, ""},
@@ -158,10 +158,18 @@ TArgbBitmap PreviewStrip(TTheme& Theme, bool Dark) {
     if (Toggle.HasScroll()) States.push_back({0, false, false, 2, true, true, false, ""});
     if (!Toggle.HasNum() && !Toggle.HasScroll()) States.push_back({0, false, false, 0, false, true, false, ""});
   }
-  const int Dpi = 192, S = TIconCreator::IconSizeFor(Dpi), Space = 8;
-  TArgbBitmap Strip(int(States.size()) * (S + Space) - Space, S);
-  for (std::size_t I = 0; I < States.size(); ++I) Blend(RenderState(Theme, States[I], Dark, Dpi), Strip, int(I) * (S + Space), 0);
-  return Strip;
+  // The settings window stretches a preview into a square cell: two rows of two, each
+  // row centred, the rows centred in the square.
+  const int Dpi = 192, S = TIconCreator::IconSizeFor(Dpi), Space = 8, Side = 2 * S + Space;
+  const int Rows = (int(States.size()) + 1) / 2;
+  TArgbBitmap Square(Side, Side);
+  const int Top = (Side - (Rows * (S + Space) - Space)) / 2;
+  for (std::size_t I = 0; I < States.size(); ++I) {
+    const int Row = int(I) / 2, InRow = std::min(2, int(States.size()) - Row * 2);
+    const int Left = (Side - (InRow * (S + Space) - Space)) / 2 + int(I % 2) * (S + Space);
+    Blend(RenderState(Theme, States[I], Dark, Dpi), Square, Left, Top + Row * (S + Space));
+  }
+  return Square;
 }
 
 bool SavePng(const TArgbBitmap& Bitmap, const std::string& FileName, std::string& Error) {

@@ -1,5 +1,5 @@
 // Pictures the theme tool makes from a loaded theme: single states, the contact sheet
-// of every state and the two preview strips of the settings window.
+// of every state and the two preview squares of the settings window.
 #pragma once
 
 #include <string>
@@ -32,8 +32,8 @@ std::vector<std::uint8_t> ExportIcon(TTheme& Theme, const TIconState& State, boo
 // Rows of states; for each DPI a column of the light variant on a dark panel and one of
 // the dark variant on a light panel; labels on the left.
 TArgbBitmap ContactSheet(TTheme& Theme, const std::vector<TIconState>& States, const std::vector<int>& Dpis);
-// A transparent strip of a few typical states at 32 pixels, in the light variant
+// A transparent square of up to four typical states at 32 pixels, in the light variant
 // (Dark false, for the dark settings window) or the dark one.
-TArgbBitmap PreviewStrip(TTheme& Theme, bool Dark);
+TArgbBitmap PreviewSquare(TTheme& Theme, bool Dark);
 
 bool SavePng(const TArgbBitmap& Bitmap, const std::string& FileName, std::string& Error);

@@ -240,8 +240,8 @@ int main(int Argc, char** Argv) {
     std::error_code Ec;
     fs::create_directories(Dir, Ec);
     // The dark settings window shows the light variant, and the other way round.
-    Write(PreviewStrip(*Theme, false), (fs::path(Dir) / "preview_dark.png").string());
-    Write(PreviewStrip(*Theme, true), (fs::path(Dir) / "preview_light.png").string());
+    Write(PreviewSquare(*Theme, false), (fs::path(Dir) / "preview_dark.png").string());
+    Write(PreviewSquare(*Theme, true), (fs::path(Dir) / "preview_light.png").string());
   } else {
     if (O.Dpis.size() > 1) Fail("export takes one DPI");
     int Dpi = O.Dpis.empty() ? 96 : O.Dpis[0];

@@ -147,20 +147,22 @@ void TfrmSettings::FormCreate() {
 }
 
 void TfrmSettings::SetVisible(bool Value) {
-  if (Value && !FShown) {
+  const bool first = Value && !FShown;
+  if (first) {
     FShown = true;
     FormShow();
   }
   TCustomForm::SetVisible(Value);
+  // Only a showing control can take the focus.
+  if (first && Visible()) KxListView1->SetFocusProgramatically();
 }
 
 void TfrmSettings::FormShow() {
   RescaleForDpi(FPixelsPerInch, Screen::MonitorFromRect(BoundsRect()).PixelsPerInch);
-  FFormSizeSetting = std::make_unique<TFormSetting>(*this, false);
+  FFormSizeSetting = std::make_unique<TFormSetting>(*this, true);
   // The remembered place may lie on a monitor of another DPI.
   RescaleForDpi(FPixelsPerInch, Screen::MonitorFromRect(BoundsRect()).PixelsPerInch);
   JumpToPanel(0);
-  KxListView1->SetFocusProgramatically();
   ApplySettings();
 }
 

@@ -279,9 +279,21 @@ TEST_F(SettingsWindowTest, ClosingStoresThePlacementAndFreesTheWindow) {
   EXPECT_EQ(frmSettings, nullptr);
   const std::string ini = GetFormSettingsFileName("form.ini");
   ASSERT_TRUE(fs::exists(ini));
+  // The settings window is a main window: its maximised state is stored too.
+  std::ifstream in(ini, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("[frmSettings]\r\nMaximized=0\r\nLeft=100\r\nTop=120\r\n"), std::string::npos) << text;
   delete &f;  // the posted free of a loop that does not run here
   TfrmSettings& g = Open();
   EXPECT_EQ(g.BoundsRect(), Bounds(100, 120, 1000, 700));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(SettingsWindowTest, OpensWithTheNavigationFocusedWithoutAFocusOutline) {
+  TfrmSettings& f = Open();
+  EXPECT_TRUE(f.KxListView1->Focused());
+  EXPECT_EQ(f.KxListView1->FocusState(), fsProgrammatic);
+}
 }  // namespace

@@ -62,6 +62,9 @@ public:
   virtual TRect WindowBounds() const = 0;
   // The corner radius the window opens with (see TFormWindow::SetCornerRadius).
   virtual int CornerRadius() const { return 0; }
+  // The window takes no pointer input: presses and moves reach what lies below (drag
+  // images). Read as the window opens.
+  virtual bool InputTransparent() const { return false; }
   virtual void DispatchMouseDown(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
   virtual void DispatchMouseUp(TMouseButton Button, TShiftState Shift, TPoint P) = 0;
   virtual void DispatchMouseMove(TShiftState Shift, TPoint P) = 0;

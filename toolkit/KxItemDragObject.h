@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "forms/DragImageList.h"
 #include "platform/Canvas.h"
 #include "platform/Classes.h"
 #include "platform/Types.h"
@@ -31,13 +32,17 @@ public:
   bool DarkMode() const { return FDarkMode; }
   void SetDarkMode(bool Value) { FDarkMode = Value; }
 
-  // Repaints and returns the drag image (Width x Height; null when either is not positive).
-  TGPBitmap* GetDragImages();
+  // Repaints the drag image (Width x Height) into the list and returns the list, which
+  // shows it on the screen while the drag lasts. The list holds no picture when either
+  // size is not positive.
+  TDragImageList* GetDragImages();
+  // The list once GetDragImages made it, else null.
+  TDragImageList* DragImages() const { return FDragImages.get(); }
   TPoint HotSpot() const { return {FX, FY}; }
 
 private:
   TKxControl* FControl;
-  std::unique_ptr<TGPBitmap> FDragImages;
+  std::unique_ptr<TDragImageList> FDragImages;
   TKxItemBase* FItem = nullptr;
   int FHeight = 0, FWidth = 0;
   int FX = 0, FY = 0;

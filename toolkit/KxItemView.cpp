@@ -55,7 +55,7 @@ void TKxItemView::DeleteItem(TKxItemBase* Item) {
   if (FHighlightedItem == Item) FHighlightedItem = nullptr;
   // The pressed item is only compared by address; a freed one must not match a new one.
   if (FDownItem == Item) FDownItem = nullptr;
-  if (FDragObject && FDragObject->Item() == Item) FDragObject->SetItem(nullptr);
+  if (FDragObject && FDragObject->Item() == Item) ForgetDragItem();
   FItems.erase(FItems.begin() + i);
   Changed();
 }
@@ -68,7 +68,7 @@ int TKxItemView::IndexOf(const TKxItemBase* Item) const {
 
 void TKxItemView::Clear() {
   FSelectedItem = FHighlightedItem = FDownItem = nullptr;
-  if (FDragObject) FDragObject->SetItem(nullptr);
+  if (FDragObject) ForgetDragItem();
   FItems.clear();
   FOffset = 0;
   Invalidate();
@@ -149,6 +149,9 @@ void TKxItemView::Paint(TCanvas& Canvas) {
 }
 
 void TKxItemView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  // A left press while a drag still runs: its release went elsewhere (a grab took the
+  // pointer), so the drag ends here rather than leave its image on the screen.
+  if (FDragObject && Button == TMouseButton::mbLeft) EndDrag(X, Y);
   TKxControl::MouseDown(Button, Shift, X, Y);
   FIgnoreNextMouseMove = 1;
   FDownX = X;
@@ -160,6 +163,9 @@ void TKxItemView::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y
 
 void TKxItemView::MouseMove(TShiftState Shift, int X, int Y) {
   // The inherited step is left out on purpose: no generic mouse-move event.
+  // The drag image follows every move, ignored ones included.
+  if (FDragObject)
+    if (TDragImageList* images = FDragObject->DragImages()) images->DragMove(ClientToScreen({X, Y}));
   if (FIgnoreNextMouseMove == 1 || FIgnoreNextMouseMove == 2) {
     FIgnoreNextMouseMove = FIgnoreNextMouseMove == 1 ? 2 : 0;
     return;
@@ -197,7 +203,7 @@ void TKxItemView::MouseMove(TShiftState Shift, int X, int Y) {
       (std::abs(X - FDownX) > 10 || std::abs(Y - FDownY) > 10)) {
     if (TKxItemBase* down = GetItem(FDownX, FDownY)) {
       if (down != FSelectedItem) Select(down);
-      BeginDrag(X);
+      BeginDrag(X, Y);
     }
   }
 }
@@ -289,16 +295,26 @@ void TKxItemView::KeyUp(std::uint16_t& Key, TShiftState Shift) {
   Invalidate();
 }
 
-void TKxItemView::BeginDrag(int X) {
+void TKxItemView::BeginDrag(int X, int Y) {
   FDragObject = std::make_unique<TKxItemDragObject>(this);
   FDragObject->SetItem(FSelectedItem);
   FDragObject->SetDarkMode(CurrentPainter ? CurrentPainter->DarkMode() : false);
   InitDragObject(*FDragObject, X);
   if (OnStartDrag) OnStartDrag(this, FDragObject.get());
+  // The start handler may have ended the drag or freed the item.
+  if (!FDragObject || !FDragObject->Item()) return;
+  FDragObject->GetDragImages()->BeginDrag(ClientToScreen({X, Y}));
 }
 
 void TKxItemView::EndDrag(int X, int Y) {
   std::unique_ptr<TKxItemDragObject> drag = std::move(FDragObject);
+  if (TDragImageList* images = drag->DragImages()) images->EndDrag();
   const TPoint p = ClientToScreen({X, Y});
   if (OnEndDrag) OnEndDrag(this, p.X, p.Y);
+}
+
+void TKxItemView::ForgetDragItem() {
+  FDragObject->SetItem(nullptr);
+  // Its picture goes with it; the drag itself still ends at the release.
+  if (TDragImageList* images = FDragObject->DragImages()) images->EndDrag();
 }

@@ -127,8 +127,11 @@ protected:
   int FItemHeight = 40;
 
 private:
-  void BeginDrag(int X);
+  // X, Y: the pointer in client coordinates.
+  void BeginDrag(int X, int Y);
   void EndDrag(int X, int Y);
+  // The dragged item is being freed.
+  void ForgetDragItem();
 
   int FDownY = 0, FDownX = 0;
   int FIgnoreNextMouseMove = 0;

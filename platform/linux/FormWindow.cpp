@@ -97,6 +97,7 @@ public:
     FGc = xcb_generate_id(C);
     xcb_create_gc(C, FGc, FWindow, 0, nullptr);
     Reshape();
+    if (Form.InputTransparent()) WindowCorners::PassInput(C, FWindow);
 
     const xcb_atom_t protocols[] = {XConnection::Atom("WM_DELETE_WINDOW")};
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("WM_PROTOCOLS"), XCB_ATOM_ATOM, 32, 1,
@@ -107,7 +108,9 @@ public:
     const std::uint32_t pid = static_cast<std::uint32_t>(getpid());
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1,
                         &pid);
-    const xcb_atom_t type = XConnection::Atom(popup ? "_NET_WM_WINDOW_TYPE_POPUP_MENU" : "_NET_WM_WINDOW_TYPE_NORMAL");
+    const xcb_atom_t type = XConnection::Atom(Form.InputTransparent() ? "_NET_WM_WINDOW_TYPE_DND"
+                                              : popup                 ? "_NET_WM_WINDOW_TYPE_POPUP_MENU"
+                                                                      : "_NET_WM_WINDOW_TYPE_NORMAL");
     xcb_change_property(C, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
                         32, 1, &type);
     WriteSizeHints();

@@ -47,14 +47,24 @@ std::vector<TSpan> RoundedRows(int Width, int Height, int Radius) {
   return rows;
 }
 
-void Cut(xcb_connection_t* C, xcb_window_t Window, int Width, int Height, int Radius) {
+namespace {
+
+// False (said once per use) when the server lacks the Shape extension.
+bool HasShape(xcb_connection_t* C, const char* Consequence) {
   const xcb_query_extension_reply_t* ext = xcb_get_extension_data(C, &xcb_shape_id);
-  if (!ext || !ext->present) {
-    static bool said = false;
-    if (!said) LogWarning("the X server has no Shape extension: window corners stay square");
-    said = true;
-    return;
+  if (ext && ext->present) return true;
+  static std::vector<std::string> said;
+  if (std::find(said.begin(), said.end(), Consequence) == said.end()) {
+    LogWarning("the X server has no Shape extension: %s", Consequence);
+    said.emplace_back(Consequence);
   }
+  return false;
+}
+
+}  // namespace
+
+void Cut(xcb_connection_t* C, xcb_window_t Window, int Width, int Height, int Radius) {
+  if (!HasShape(C, "window corners stay square")) return;
   if (Radius <= 0) {
     xcb_shape_mask(C, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, Window, 0, 0, XCB_NONE);
     return;
@@ -74,6 +84,11 @@ void Cut(xcb_connection_t* C, xcb_window_t Window, int Width, int Height, int Ra
   }
   xcb_shape_rectangles(C, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED, Window, 0, 0,
                        static_cast<std::uint32_t>(rects.size()), rects.data());
+}
+
+void PassInput(xcb_connection_t* C, xcb_window_t Window) {
+  if (!HasShape(C, "drag images catch the pointer")) return;
+  xcb_shape_rectangles(C, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, Window, 0, 0, 0, nullptr);
 }
 
 }  // namespace WindowCorners

@@ -1,6 +1,6 @@
 // Rounded corners of a form window: a 32-bit visual whose transparent corners a
 // compositing manager blends with what lies below, or, with none running, the Shape
-// extension cutting the corners away.
+// extension cutting the corners away. The same extension empties a window's input shape.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -25,5 +25,8 @@ std::vector<TSpan> RoundedRows(int Width, int Height, int Radius);
 
 // Sets the window's bounding shape to the rounded rectangle (Radius 0: no shape).
 void Cut(xcb_connection_t* C, xcb_window_t Window, int Width, int Height, int Radius);
+
+// Gives the window an empty input shape: the pointer passes through it to the windows below.
+void PassInput(xcb_connection_t* C, xcb_window_t Window);
 
 }  // namespace WindowCorners

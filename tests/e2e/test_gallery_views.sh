@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The gallery's views window under a real X server and window manager, driven by
 # xdotool: the combo box's drop-down chosen by keyboard and pointer and closed by Escape,
-# typing into the number box, copy and paste through the X selections, scrolling a long list with the wheel and the overlay strip.
+# typing into the number box, copy and paste through the X selections, scrolling a long list with the wheel and the overlay strip,
+# dragging items out of the grid and the list with their drag image at the pointer.
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
@@ -127,5 +128,55 @@ xdotool mousemove $(point lvItems 60 20) click 1
 for _ in $(seq 30); do grep -q '^lvItems clicked [0-9]' "$LOG" && break; sleep 0.1; done
 grep -q '^lvItems clicked [0-9]' "$LOG" || fail "a click did not select"
 grep -q '^lvItems clicked 0$' "$LOG" && fail "the list did not scroll before the click"
+# Dragging an item: past 10 pixels a pass-through window with the item's picture follows
+# the pointer (its hot spot under it) until the release, also outside the views window.
+drag_window() { xdotool search --onlyvisible --name '^DragImage$' 2>/dev/null | head -n1; }
+geometry() {  # geometry WINDOW: X Y W H
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+pixel() { convert "$1" -crop "1x1+$2+$3" -depth 8 -format '%[hex:p{0,0}]' info: | cut -c1-6; }
+expect_no_drag_window() {
+  for _ in $(seq 30); do [[ -z $(drag_window) ]] && return 0; sleep 0.1; done
+  fail "the drag image stayed after the release: $(xwininfo -root -tree | grep DragImage)"
+}
+read -r gx gy < <(point grdColors 72 24)  # item 1, 0xE81123, its centre
+xdotool mousemove "$gx" "$gy" sleep 0.2 mousedown 1
+for d in 2 4 6 10; do xdotool mousemove "$gx" $((gy + d)); sleep 0.05; done
+[[ -z $(drag_window) ]] || fail "a drag started within 10 pixels"
+for p in "$gx $((gy + 30))" "900 200" "900 300"; do xdotool mousemove $p; sleep 0.1; done
+sleep 0.2
+DW=$(drag_window)
+[[ -n $DW ]] || fail "no drag image window while dragging the grid item"
+shot drag-grid
+read -r dx dy dw dh < <(geometry "$DW")
+[[ "$dx $dy $dw $dh" == "876 276 48 48" ]] || fail "grid drag image at $dx $dy ${dw}x$dh, expected 48x48 with its centre at 900 300"
+[[ $(pixel "$SESSION_DIR/drag-grid.png" 890 290) == E81123 ]] ||
+  fail "the drag image does not show the item's colour: $(pixel "$SESSION_DIR/drag-grid.png" 890 290)"
+xdotool mouseup 1
+expect_no_drag_window
+expect_count "grdColors drag start" 1
+expect_count "grdColors drag end" 1
+
+# A list item's picture spans the view's width: moved straight down, it stays in line with
+# the list, its middle row at the pointer, the caption dark on white.
+read -r lx ly < <(point lvItems 60 20)
+read -r _ _ vx _ vw _ < <(grep "^vrect lvItems " "$LOG")
+xdotool mousemove "$lx" "$ly" sleep 0.2 mousedown 1
+for d in 3 6 9 20 60 120; do xdotool mousemove "$lx" $((ly + d)); sleep 0.05; done
+sleep 0.2
+DW=$(drag_window)
+[[ -n $DW ]] || fail "no drag image window while dragging the list item"
+shot drag-list
+read -r dx dy dw dh < <(geometry "$DW")
+[[ "$dx $dy $dw $dh" == "$((WX + vx)) $((ly + 120 - 20)) $vw 40" ]] ||
+  fail "list drag image at $dx $dy ${dw}x$dh, expected $((WX + vx)) $((ly + 100)) ${vw}x40"
+convert "$SESSION_DIR/drag-list.png" -crop "${dw}x${dh}+$dx+$dy" +repage "$SESSION_DIR/drag-list-image.png"
+[[ $(pixel "$SESSION_DIR/drag-list-image.png" 1 1) == FFFFFF ]] || fail "the list drag image is not white"
+darkest=$(convert "$SESSION_DIR/drag-list-image.png" -colorspace Gray -format '%[fx:int(255*minima)]' info:)
+((darkest < 96)) || fail "the list drag image shows no caption (darkest grey $darkest)"
+xdotool mouseup 1
+expect_no_drag_window
+expect_count "lvItems drag end" 1
+
 shot final
 echo "ok"

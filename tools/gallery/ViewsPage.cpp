@@ -26,6 +26,8 @@ TViewsForm::TViewsForm() {
   lvItems->EndUpdate();
   lvItems->OnClicked = [this](TObject*) { Log("lvItems clicked " + std::to_string(lvItems->ItemIndex())); };
   lvItems->OnPopup = [this](TObject*, int, int) { Log("lvItems popup"); };
+  lvItems->OnStartDrag = [this](TObject*, TKxItemDragObject*) { Log("lvItems drag start"); };
+  lvItems->OnEndDrag = [this](TObject*, int, int) { Log("lvItems drag end"); };
 
   grdColors = Add<TKxGridView>(this, "grdColors", 252, 16, 230, 140);
   grdColors->SetItemWidth(48);
@@ -34,6 +36,8 @@ TViewsForm::TViewsForm() {
                           0xFFFF8C00, 0xFF767676, 0xFF2D7D9A, 0xFFC30052, 0xFF498205, 0xFF8E8CD8};
   for (TARGB c : colors) grdColors->AddItem(std::make_unique<TKxItemColor>(c, ""));
   grdColors->OnClicked = [this](TObject*) { Log("grdColors clicked " + std::to_string(grdColors->ItemIndex())); };
+  grdColors->OnStartDrag = [this](TObject*, TKxItemDragObject*) { Log("grdColors drag start"); };
+  grdColors->OnEndDrag = [this](TObject*, int, int) { Log("grdColors drag end"); };
 
   cmbTheme = Add<TKxComboBox>(this, "cmbTheme", 252, 176, 230, 38);
   cmbTheme->SetItems({"System", "Light=1", "Dark=2", "Custom"});

@@ -181,7 +181,7 @@ TEST_F(KxViewTest, DragStartsAfterMoreThanTenPixelsWithTheItemsImage) {
       EXPECT_EQ(drag->Width(), 150);
       EXPECT_EQ(drag->Height(), 40);
       EXPECT_EQ(drag->HotSpot(), (TPoint{31, 20}));
-      TGPBitmap* img = drag->GetDragImages();
+      const TGPBitmap* img = drag->GetDragImages()->Image();
       ASSERT_NE(img, nullptr);
       EXPECT_EQ(img->Pixel(0, 0), 0xFFFFFFFFu);  // white in light mode
       EXPECT_EQ(img->Pixel(3, 3), 0xFFFF0000u);  // painted by the item
@@ -191,6 +191,86 @@ TEST_F(KxViewTest, DragStartsAfterMoreThanTenPixelsWithTheItemsImage) {
     Form.FreeOwned(v);
     Clicks = 0;
   }
+}
+
+// What reaches the drag image's window: where it is, whether it shows, whether it is gone.
+struct TImageWindowLog {
+  int Made = 0;
+  bool Visible = false, Gone = false;
+  TRect Bounds;
+};
+struct TImageWindow : TFormWindow {
+  TImageWindowLog* L;
+  explicit TImageWindow(TImageWindowLog* Log) : L(Log) {}
+  ~TImageWindow() override { L->Gone = true; }
+  void SetBounds(const TRect& R) override { L->Bounds = R; }
+  void SetVisible(bool V) override { L->Visible = V; }
+  void SetCaption(const std::string&) override {}
+  void SetCursor(TCursor) override {}
+  void SetStayOnTop(bool) override {}
+  void SetDecorated(bool) override {}
+  void SetWindowState(TWindowState) override {}
+  void Present(const TPixelView&, const TRect&) override {}
+  void Activate() override {}
+  void BeginMoveResize(TPoint, int) override {}
+};
+
+TEST_F(KxViewTest, DragImageWindowFollowsThePointerUntilTheDragEnds) {
+  // Only pointer-transparent forms get a window: the drag image's.
+  TImageWindowLog W;
+  SetFormWindowFactory([&](TCustomForm& F) -> std::unique_ptr<TFormWindow> {
+    if (!F.InputTransparent()) return nullptr;
+    ++W.Made;
+    return std::make_unique<TImageWindow>(&W);
+  });
+  Form.SetBounds(100, 50, 600, 600);  // screen = view point + (100, 50)
+  TKxListView* v = List(5);
+  int ends = 0;
+  v->OnEndDrag = [&](TObject*, int, int) { ++ends; };
+  const auto startDrag = [&](int X, int Y, int Dist) {
+    Press(X, Y);
+    Move(X, Y);
+    Move(X, Y);
+    Move(X + Dist, Y);
+  };
+
+  startDrag(20, 50, 10);
+  EXPECT_EQ(W.Made, 0);
+  Move(31, 50);  // 11 pixels: the pointer (131, 100) less the hot spot (31, 20)
+  ASSERT_NE(v->DragObject(), nullptr);
+  EXPECT_EQ(W.Made, 1);
+  EXPECT_TRUE(W.Visible);
+  EXPECT_EQ(W.Bounds, Bounds(100, 80, 150, 40));
+  TCustomForm* shown = v->DragObject()->DragImages()->Window();
+  EXPECT_EQ(shown->Buffer().Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(shown->Buffer().Pixel(3, 3), 0xFFFF0000u);  // the item's own paint
+  Move(60, 400);  // also outside the view
+  EXPECT_EQ(W.Bounds, Bounds(129, 430, 150, 40));
+  Release(60, 400);
+  EXPECT_FALSE(W.Visible);
+  EXPECT_TRUE(W.Gone);
+  EXPECT_EQ(ends, 1);
+
+  // The dragged item freed mid-drag takes its picture along; the release still ends the drag.
+  W = {};
+  startDrag(20, 50, 20);
+  ASSERT_TRUE(W.Visible);
+  v->DeleteItem(v->GetItem(1));
+  EXPECT_FALSE(W.Visible);
+  Move(70, 70);
+  EXPECT_FALSE(W.Visible);
+  Release(70, 70);
+  EXPECT_EQ(v->DragObject(), nullptr);
+  EXPECT_EQ(ends, 2);
+
+  // A grid's hot spot is the item's centre; freeing the view mid-drag closes the window.
+  auto* g = Make<TKxGridView>(6, Bounds(200, 0, 100, 100));
+  W = {};
+  startDrag(210, 10, 15);
+  EXPECT_EQ(W.Bounds, Bounds(100 + 225 - 20, 50 + 10 - 20, 40, 40));
+  Form.FreeOwned(g);
+  EXPECT_TRUE(W.Gone);
+  Release(225, 10);
 }
 
 TEST_F(KxViewTest, KeyboardTable) {

@@ -9,12 +9,20 @@ source "$src/tests/e2e/lib/session.sh"
 fail() { echo "FAIL: $* (session files: $SESSION_DIR)" >&2; exit 1; }
 
 lit_box_at() {  # lit_box_at NAME MIN MAX: the lit box's place in the tray lies in [MIN, MAX)
-  local shot=$SESSION_DIR/$host-$1.png at
-  session_tray_screenshot "$shot" || fail "$host: no tray window"
+  # Polled until two looks a second apart agree: on a busy machine the icons and the key's
+  # redraw take a while to settle, and a tray still filling up must not pass.
+  local shot=$SESSION_DIR/$host-$1.png at= last= deadline=$((SECONDS + 30))
+  while :; do
+    if session_tray_screenshot "$shot" && at=$(/usr/bin/python3 "$src/tests/e2e/lib/tray_order.py" "$shot"); then
+      [[ $at == "$last" ]] && /usr/bin/python3 -c "import sys; sys.exit(not ($2 <= $at < $3))" && break
+      last=$at
+    else
+      at= last=
+    fi
+    ((SECONDS < deadline)) || fail "$host: the lit $1 box at ${at:-nowhere} of the icons, expected within [$2, $3)"
+    sleep 1
+  done
   cp "$shot" "${GLOWDOCK_ARTIFACTS:-$SESSION_DIR}/" 2>/dev/null || true
-  at=$(/usr/bin/python3 "$src/tests/e2e/lib/tray_order.py" "$shot") || fail "$host, $1: $at"
-  /usr/bin/python3 -c "import sys; sys.exit(not ($2 <= $at < $3))" ||
-    fail "$host: the lit $1 box at $at of the icons, expected within [$2, $3)"
 }
 
 for host in xfce trayer; do
@@ -27,11 +35,9 @@ for host in xfce trayer; do
   printf '[Global]\r\nShowBattery=1\r\nShowToggle=1\r\nToggleThemeName=Keys\r\n' >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
   "$bin" >"$SESSION_DIR/app.log" 2>&1 &
   SESSION_PIDS+=($!)
-  sleep 3
   lit_box_at caps 0 0.25
   xdotool key Caps_Lock
   xdotool key Scroll_Lock
-  sleep 2
   lit_box_at scroll 0.5 0.78
   session_stop
   trap - EXIT

@@ -101,6 +101,8 @@ public:
   virtual void MouseMove(TShiftState Shift, int X, int Y);
   virtual void MouseEnter();
   virtual void MouseLeave();
+  // The pointer capture ended without a button release (the form hid or gave it up).
+  virtual void MouseCaptureLost() {}
   virtual bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos);
   virtual void DblClick();
   // Touch and pen contacts; without an override a contact acts as the left button.

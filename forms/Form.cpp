@@ -130,8 +130,7 @@ void TCustomForm::SetVisible(bool Value) {
     CancelHint();
     TControl::SetVisible(false);
     if (FWindow) FWindow->SetVisible(false);
-    FCaptureControl = nullptr;
-    FButtons = 0;
+    ReleaseCapture();
     if (FEnteredControl) {
       TControl* e = FEnteredControl;
       FEnteredControl = nullptr;
@@ -284,8 +283,11 @@ void TCustomForm::PostSysCommand(unsigned Command) {
 }
 
 void TCustomForm::ReleaseCapture() {
+  TControl* lost = FCaptureControl;
   FCaptureControl = nullptr;
   FButtons = 0;
+  // No release will reach it now.
+  if (lost) lost->MouseCaptureLost();
 }
 
 void TCustomForm::SetWindowState(TWindowState Value) {

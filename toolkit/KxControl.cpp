@@ -139,6 +139,11 @@ void TKxControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
   Invalidate();
 }
 
+void TKxControl::MouseCaptureLost() {
+  FMouseDown = false;
+  Invalidate();
+}
+
 void TKxControl::MouseMove(TShiftState Shift, int X, int Y) {
   TWinControl::MouseMove(Shift, X, Y);
   if (!FHovered) {

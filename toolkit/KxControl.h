@@ -59,6 +59,7 @@ public:
   void SetEnabled(bool Value) override;
   void Paint(TCanvas& Canvas) override;
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+  void MouseCaptureLost() override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseEnter() override;

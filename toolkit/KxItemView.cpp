@@ -224,6 +224,16 @@ void TKxItemView::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) 
   }
 }
 
+void TKxItemView::MouseCaptureLost() {
+  TKxControl::MouseCaptureLost();
+  FScrolling = false;
+  FDownItem = nullptr;
+  // No release will end the drag: its picture leaves the screen now, the drag itself
+  // at the next press.
+  if (FDragObject)
+    if (TDragImageList* images = FDragObject->DragImages()) images->EndDrag();
+}
+
 void TKxItemView::DoMouseLeave() {
   TKxControl::DoMouseLeave();
   FHighlightedItem = nullptr;

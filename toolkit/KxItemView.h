@@ -91,6 +91,7 @@ public:
   void MouseMove(TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void DoMouseLeave() override;
+  void MouseCaptureLost() override;
   bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
   void PointerMessage(const TPointerMessage& Message) override;
   void KeyUp(std::uint16_t& Key, TShiftState Shift) override;

@@ -263,6 +263,19 @@ TEST_F(KxViewTest, DragImageWindowFollowsThePointerUntilTheDragEnds) {
   EXPECT_EQ(v->DragObject(), nullptr);
   EXPECT_EQ(ends, 2);
 
+  // The form hiding mid-drag takes the capture: no release will come, so the picture
+  // leaves the screen at once and the next press ends the drag.
+  W = {};
+  startDrag(20, 50, 20);
+  ASSERT_TRUE(W.Visible);
+  Form.Hide();
+  EXPECT_FALSE(W.Visible);
+  Form.Show();
+  Press(20, 50);
+  EXPECT_EQ(v->DragObject(), nullptr);
+  EXPECT_EQ(ends, 3);
+  Release(20, 50);
+
   // A grid's hot spot is the item's centre; freeing the view mid-drag closes the window.
   auto* g = Make<TKxGridView>(6, Bounds(200, 0, 100, 100));
   W = {};

@@ -28,12 +28,7 @@ trap session_stop EXIT
 session_wait_for 5 sni_watcher_present || fail "no watcher"
 session_upower_start Percentage=29 State=2 TimeToEmpty=7500 OnBattery=true
 notify_watch_start
-mkdir -p "$XDG_CONFIG_HOME/Glowdock"
-printf '[Global]\r\nShowBattery=1\r\nShowToggle=0\r\nShowLowBatteryWarning=1\r\nLowBatteryPercentage=25\r\n' \
-  >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
-"$bin" >"$SESSION_DIR/app.log" 2>&1 &
-APP=$!
-SESSION_PIDS+=($APP)
+session_app_start "$bin" $'ShowBattery=1\r\nShowToggle=0\r\nShowLowBatteryWarning=1\r\nLowBatteryPercentage=25\r\n'
 session_wait_for 8 sni_registered glowdock-battery || fail "battery icon not registered"
 sleep 1
 

@@ -31,10 +31,7 @@ for host in xfce trayer; do
   session_upower_start Percentage=87 State=2 TimeToEmpty=7500 OnBattery=true
   until xmodmap -pm | grep -q "^mod3 .*Scroll_Lock"; do xmodmap -e "add mod3 = Scroll_Lock"; sleep 0.2; done
   xdotool key Caps_Lock
-  mkdir -p "$XDG_CONFIG_HOME/Glowdock"
-  printf '[Global]\r\nShowBattery=1\r\nShowToggle=1\r\nToggleThemeName=Keys\r\n' >"$XDG_CONFIG_HOME/Glowdock/config.cfg"
-  "$bin" >"$SESSION_DIR/app.log" 2>&1 &
-  SESSION_PIDS+=($!)
+  session_app_start "$bin" $'ShowBattery=1\r\nShowToggle=1\r\nToggleThemeName=Keys\r\n'
   lit_box_at caps 0 0.25
   xdotool key Caps_Lock
   xdotool key Scroll_Lock

@@ -7,10 +7,14 @@
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/Notifications.h"
+#include "platform/Timer.h"
 
 namespace {
 
 constexpr std::size_t kMaxHintChars = 127;
+// How long an icon joining a StatusNotifierItem host waits for the host to read the icon
+// before it joined: a host that never reads does not hold the others back for longer.
+unsigned gJoinWaitMs = 500;
 constexpr int kBalloonTimeoutMs = 10000;
 
 std::string gTitle = "Glowdock";
@@ -45,10 +49,13 @@ public:
     Start();
     FIcons.push_back(Icon);
   }
-  void Remove(TTrayIcon* Icon) { std::erase(FIcons, Icon); }
+  void Remove(TTrayIcon* Icon) {
+    std::erase(FIcons, Icon);
+    Forget(Icon);
+  }
   bool Alive(const TTrayIcon* Icon) const { return std::find(FIcons.begin(), FIcons.end(), Icon) != FIcons.end(); }
 
-  // Icons shown in one go join together, so the host gets them in one ordered batch.
+  // Icons shown in one go join together, in one ordered queue.
   void Show(TTrayIcon&) {
     if (FJoinPosted) return;
     FJoinPosted = true;
@@ -57,7 +64,20 @@ public:
       Join();
     });
   }
-  void Hide(TTrayIcon& Icon) { Icon.FItem.reset(); }
+  void Hide(TTrayIcon& Icon) {
+    Icon.FItem.reset();
+    Forget(&Icon);
+  }
+
+  // A host read Icon's item: the next icon may join.
+  void Read(TTrayIcon& Icon) {
+    if (&Icon != FAwaited) return;
+    FAwaited = nullptr;
+    // Not from inside the bus callback that reported the read.
+    MainLoop::Post([this] {
+      if (!FAwaited) JoinNext();
+    });
+  }
 
   void ForEachItem(const std::function<void(TTrayIcon&)>& Work) {
     for (TTrayIcon* icon : std::vector<TTrayIcon*>(FIcons))
@@ -97,6 +117,14 @@ private:
     return PlatformBackend().CreateTrayItem(FItemsMode, Icon);
   }
 
+  // An icon that is no longer shown (or no longer exists) leaves the queue.
+  void Forget(TTrayIcon* Icon) {
+    std::erase(FQueue, Icon);
+    if (Icon != FAwaited) return;
+    FAwaited = nullptr;
+    JoinNext();
+  }
+
   // Every shown icon leaves its host and joins the current one.
   void Rebuild() {
     for (TTrayIcon* icon : FIcons) icon->FItem.reset();
@@ -126,7 +154,38 @@ private:
       if (A->FPosition != B->FPosition) return A->FPosition > B->FPosition;
       return A->FShownOrder < B->FShownOrder;
     });
-    for (TTrayIcon* icon : joining) icon->FItem = MakeItem(*icon);
+    FQueue = std::move(joining);
+    // An icon still waiting to be read keeps the others waiting.
+    if (FAwaited && FAwaited->FItem) return;
+    FAwaited = nullptr;
+    JoinNext();
+  }
+
+  // Gives the host the next waiting icon. A StatusNotifierItem host fetches each item's
+  // properties in turn and places the item when they arrive; items registered at once can
+  // arrive out of order (xfce4-panel then also records the wrong order in its list of
+  // known items, and may leave items out of its box). So the next icon joins only once the
+  // host has read the one before, or after gJoinWaitMs.
+  void JoinNext() {
+    if (FJoinTimer) FJoinTimer->SetEnabled(false);
+    while (!FQueue.empty()) {
+      TTrayIcon* icon = FQueue.front();
+      FQueue.erase(FQueue.begin());
+      if (!icon->FVisible || icon->FItem) continue;
+      icon->FItem = MakeItem(*icon);
+      if (!icon->FItem || FItemsMode != TMode::thStatusNotifier || FQueue.empty()) continue;
+      FAwaited = icon;
+      if (!FJoinTimer) {
+        FJoinTimer = std::make_unique<TTimer>();
+        FJoinTimer->SetOnTimer([this](TObject*) {
+          FAwaited = nullptr;
+          JoinNext();
+        });
+      }
+      FJoinTimer->SetInterval(gJoinWaitMs);
+      FJoinTimer->SetEnabled(true);
+      return;
+    }
   }
 
   bool FStarted = false;
@@ -135,6 +194,9 @@ private:
   std::string FWatcher;  // unique name of the watcher's owner, empty when there is none
   TMode FItemsMode = TMode::thNone;
   std::vector<TTrayIcon*> FIcons;
+  std::vector<TTrayIcon*> FQueue;    // shown icons waiting to join, in joining order
+  TTrayIcon* FAwaited = nullptr;     // joined last; the queue waits until a host reads it
+  std::unique_ptr<TTimer> FJoinTimer;
 };
 
 namespace {
@@ -232,6 +294,10 @@ void TTrayIcon::SetScreenDpi(int Dpi) {
 }
 
 int TTrayIcon::ScreenDpi() { return gDpi; }
+
+void TTrayIcon::ItemRead() { TTrayHost::Get().Read(*this); }
+
+void TTrayIcon::SetJoinWait(unsigned Milliseconds) { gJoinWaitMs = std::max(Milliseconds, 1u); }
 
 void TTrayIcon::SetTooltipHandlers(std::function<void(const std::string& Text, TPoint At)> Show,
                                    std::function<void()> Hide) {

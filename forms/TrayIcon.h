@@ -80,6 +80,9 @@ public:
   static const std::string& ApplicationTitle();
   // Pixels per inch of the desktop; icon sizes offered to hosts scale with it (default 96).
   static void SetScreenDpi(int Dpi);
+  // How long a joining icon waits for the host to read the one before (tests shorten or
+  // lengthen it).
+  static void SetJoinWait(unsigned Milliseconds);
   static int ScreenDpi();
   // The XEmbed tray has no tooltips of its own: Hint is shown at the pointer on hover and
   // hidden when the pointer leaves, by these handlers, or without them in the process's
@@ -107,6 +110,7 @@ public:
   void HideItemTooltip() override { HideTooltip(); }
   bool HasMenu() const override { return static_cast<bool>(OnGetMenu); }
   std::vector<TTrayMenuItem> MenuItems() override { return OnGetMenu ? OnGetMenu() : std::vector<TTrayMenuItem>{}; }
+  void ItemRead() override;
 
 private:
   friend class TTrayHost;

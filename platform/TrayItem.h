@@ -38,4 +38,6 @@ public:
   // is made), and its entries (asked each time a host is about to show it).
   virtual bool HasMenu() const { return false; }
   virtual std::vector<TTrayMenuItem> MenuItems() { return {}; }
+  // A host read the item for the first time: it knows the item now.
+  virtual void ItemRead() {}
 };

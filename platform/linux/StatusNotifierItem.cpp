@@ -198,7 +198,15 @@ GVariant* TStatusNotifierItem::GetProperty(GDBusConnection*, const gchar*, const
     if (n == "Title") return g_variant_new_string(self->FIcon.ItemTitle().c_str());
     if (n == "Status") return g_variant_new_string("Active");
     if (n == "WindowId") return g_variant_new_int32(0);
-    if (n == "IconPixmap") return self->IconPixmapVariant();
+    if (n == "IconPixmap") {
+      GVariant* pixmaps = self->IconPixmapVariant();
+      // The host has the picture: it can place the item now.
+      if (!self->FRead) {
+        self->FRead = true;
+        self->FIcon.ItemRead();
+      }
+      return pixmaps;
+    }
     if (n == "OverlayIconPixmap" || n == "AttentionIconPixmap") return EmptyPixmaps();
     if (n == "ToolTip") {
       std::string text = DesktopLineBreaks(self->FIcon.EffectiveHint());

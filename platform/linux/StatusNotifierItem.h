@@ -40,6 +40,7 @@ private:
   TGObjectPtr<GDBusConnection> FConnection;
   guint FObjectId = 0;
   std::string FBusName;
+  bool FRead = false;  // a host has read the picture
   TGVariantPtr FPixmapCache;
   std::unique_ptr<TDBusMenu> FMenu;  // on FConnection, so it goes before the connection closes
 };

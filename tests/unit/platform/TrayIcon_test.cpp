@@ -196,6 +196,8 @@ protected:
     if (!FDisplay.empty()) setenv("DISPLAY", FDisplay.c_str(), 1);
   }
   void SetUp() override {
+    // This watcher reads no item, like a host would: joining icons need not wait long.
+    TTrayIcon::SetJoinWait(20);
     FClient = NewConnection();
     FWatcher = NewWatcher();
     // The tray follows the watcher's arrival through the loop.
@@ -381,6 +383,32 @@ TEST_F(TrayIconBus, IconsRegisterFromTheHighestPositionDown) {
   caps.SetVisible(true);  // the lowest position: nothing else moves
   NextRegistered(6);
   EXPECT_EQ(ids(5), "glowdock-caps ");
+}
+
+// A host places an item once it has read it, and reads them in parallel: the next icon
+// joins only after the host has read the picture of the one before.
+TEST_F(TrayIconBus, NextIconJoinsOnceTheHostHasReadThePreviousOne) {
+  TTrayIcon::SetJoinWait(60 * 1000);  // no way on but the read
+  TTrayIcon battery("battery", 3), caps("caps", 0);
+  battery.SetVisible(true);
+  caps.SetVisible(true);
+  const std::string first = NextRegistered(1);
+  Settle();
+  EXPECT_EQ(FWatcher->Registered().size(), 1u) << "the second joined before the first was read";
+  EXPECT_EQ(StringProperty(FClient, first, "Id"), "glowdock-battery");
+  EXPECT_EQ(FWatcher->Registered().size(), 1u) << "reading the Id is not reading the picture";
+  if (GVariant* p = ItemProperty(FClient, first, "IconPixmap")) g_variant_unref(p);
+  EXPECT_EQ(StringProperty(FClient, NextRegistered(2), "Id"), "glowdock-caps");
+
+  // Hiding the awaited icon lets the queue go on.
+  TTrayIcon num("num", 1), scroll("scroll", 2);
+  num.SetVisible(true);
+  scroll.SetVisible(true);
+  const std::string third = NextRegistered(3);
+  ASSERT_EQ(StringProperty(FClient, third, "Id"), "glowdock-scroll");
+  Settle();
+  scroll.SetVisible(false);
+  EXPECT_EQ(StringProperty(FClient, NextRegistered(4), "Id"), "glowdock-num");
 }
 
 TEST_F(TrayIconBus, NewWatcherGetsTheShownIconsInTheOrderTheyWereShown) {

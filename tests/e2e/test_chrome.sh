@@ -7,8 +7,7 @@
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
-GALLERY=$GLOWDOCK_BUILD/glowdock-gallery
-[[ -x $GALLERY ]] || { echo "missing $GALLERY" >&2; exit 1; }
+[[ -x $GLOWDOCK_BUILD/glowdock-gallery ]] || { echo "missing glowdock-gallery" >&2; exit 1; }
 
 fail() { echo "FAIL ($MODE): $*" >&2; echo "--- log:" >&2; grep -v '^rect ' "$LOG" >&2 || true; exit 1; }
 geometry() {  # the window's outer position and size: X Y W H
@@ -40,14 +39,10 @@ run() {
   MODE=$1
   session_start none
   if [[ $MODE == openbox ]]; then
-    openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-    SESSION_PIDS+=($!)
-    session_wait_for 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
+    session_openbox_start || fail "openbox did not start"
   fi
   LOG=$SESSION_DIR/chrome.log
-  "$GALLERY" --chrome >"$LOG" 2>"$SESSION_DIR/chrome.err" &
-  SESSION_PIDS+=($!)
-  session_wait_for 10 grep -q '^ready$' "$LOG" || fail "the chrome form did not start: $(cat "$SESSION_DIR/chrome.err")"
+  session_gallery_start "$LOG" --chrome || fail "the chrome form did not start: $(cat "$LOG.err")"
   WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glowdock chrome$' | head -n1) || true
   [[ -n $WID ]] || fail "the chrome form's window did not show"
   sleep 0.5

@@ -5,23 +5,17 @@
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
-GALLERY=$GLOWDOCK_BUILD/glowdock-gallery
-[[ -x $GALLERY ]] || { echo "missing $GALLERY" >&2; exit 1; }
+[[ -x $GLOWDOCK_BUILD/glowdock-gallery ]] || { echo "missing glowdock-gallery" >&2; exit 1; }
 
 session_start none
-trap 'kill ${GPID:-} ${OBPID:-} 2>/dev/null || true; session_stop' EXIT
-openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-OBPID=$!
-sleep 0.5
+trap session_stop EXIT
+session_openbox_start || { echo "openbox did not start" >&2; exit 1; }
 
 # The desktop's DPI comes from the resource database.
 echo "Xft.dpi: 120" | xrdb -merge
 
 LOG=$SESSION_DIR/gallery.log
-"$GALLERY" >"$LOG" 2>"$SESSION_DIR/gallery.err" &
-GPID=$!
-for _ in $(seq 100); do grep -q '^ready$' "$LOG" && break; sleep 0.1; done
-grep -q '^ready$' "$LOG" || { echo "gallery did not start" >&2; cat "$SESSION_DIR/gallery.err" >&2; exit 1; }
+session_gallery_start "$LOG" || { echo "gallery did not start" >&2; cat "$LOG.err" >&2; exit 1; }
 
 WID=$(timeout 10 xdotool search --sync --onlyvisible --name '^Glowdock gallery$' | head -n1) || true
 [[ -n $WID ]] || { echo "the gallery window did not show" >&2; exit 1; }

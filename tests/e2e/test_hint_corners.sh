@@ -6,15 +6,12 @@
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
-GALLERY=$GLOWDOCK_BUILD/glowdock-gallery
-[[ -x $GALLERY ]] || { echo "missing $GALLERY" >&2; exit 1; }
+[[ -x $GLOWDOCK_BUILD/glowdock-gallery ]] || { echo "missing glowdock-gallery" >&2; exit 1; }
 command -v xcompmgr >/dev/null || { echo "missing xcompmgr (scripts/packages/test.txt)" >&2; exit 1; }
 
 session_start none
-trap 'kill ${GPID:-} ${CMPID:-} ${OBPID:-} 2>/dev/null || true; session_stop' EXIT
-openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
-OBPID=$!
-sleep 0.5
+trap 'kill ${CMPID:-} 2>/dev/null || true; session_stop' EXIT
+session_openbox_start || { echo "openbox did not start" >&2; exit 1; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
@@ -33,10 +30,7 @@ diff_rgb() {
 # check MODE DEPTH: show a hint over the gallery, screenshot the screen, read the corners.
 check() {
   local mode=$1 depth=$2 log=$SESSION_DIR/gallery-$1.log
-  "$GALLERY" >"$log" 2>"$SESSION_DIR/gallery-$mode.err" &
-  GPID=$!
-  for _ in $(seq 100); do grep -q '^ready$' "$log" && break; sleep 0.1; done
-  grep -q '^ready$' "$log" || { cat "$SESSION_DIR/gallery-$mode.err" >&2; fail "$mode: gallery did not start"; }
+  session_gallery_start "$log" || { cat "$log.err" >&2; fail "$mode: gallery did not start"; }
   local wid wx wy n x y w h
   wid=$(xdotool search --sync --onlyvisible --name '^Glowdock gallery$' | head -n1)
   xdotool windowactivate --sync "$wid" 2>/dev/null || true
@@ -54,7 +48,7 @@ check() {
     [[ -n $hint ]] && break
     sleep 0.1
   done
-  [[ -n $hint ]] || { xdotool getmouselocation >&2; cat "$SESSION_DIR/gallery-$mode.err" >&2; fail "$mode: no hint window"; }
+  [[ -n $hint ]] || { xdotool getmouselocation >&2; cat "$log.err" >&2; fail "$mode: no hint window"; }
   sleep 0.5  # painted, and composited
   local info hx hy hw hh hd
   info=$(xwininfo -id "$hint")
@@ -92,9 +86,8 @@ check() {
     ((r >= lo - 8)) || fail "$mode: top row pixel $i is $p, darker than frame $edge and ground $below"
   done
   echo "$mode: depth $hd, corner $(pixel "$SESSION_DIR/hint-$mode.png" "$hx" "$hy"), below $below, frame $edge"
-  kill "$GPID"
-  wait "$GPID" 2>/dev/null || true
-  GPID=
+  kill "$GALLERY_PID"
+  wait "$GALLERY_PID" 2>/dev/null || true
 }
 
 check shaped 24

@@ -8,27 +8,16 @@ bin=${GLOWDOCK_BUILD:-$src/build}/glowdock
 source "$src/tests/e2e/lib/session.sh"
 fail() { echo "FAIL: $* (session files: $SESSION_DIR)" >&2; exit 1; }
 
-settings_windows() { xdotool search --onlyvisible --name '^Glowdock$' 2>/dev/null || true; }
-one_window() { (($(settings_windows | wc -l) == 1)); }
-no_window() { [[ -z "$(settings_windows)" ]]; }
-flyout() { xdotool search --onlyvisible --name '^MenuFlyoutForm$' 2>/dev/null | head -n1; }
-flyout_shown() { [[ -n "$(flyout)" ]]; }
 start_app() {
-  session_app_start "$bin" $'ShowBattery=0\r\nShowToggle=1\r\n'
-  xembed_wait_count 1 8 || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"
-  sleep 0.5
+  xembed_app_start "$bin" $'ShowBattery=0\r\nShowToggle=1\r\n' || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"
 }
 # open_settings: "Settings..." (the upper of the two rows) from the lock-key icon's flyout;
 # the window's geometry in X, Y, WIDTH, HEIGHT.
 open_settings() {
-  local icon
-  icon=$(xembed_windows)
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-  session_wait_for 3 flyout_shown || fail "no flyout after a right click"
+  xembed_open_flyout || fail "no flyout after a right click"
   eval "$(xdotool getwindowgeometry --shell "$(flyout)")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 4)) click 1
-  session_wait_for 5 one_window || fail "no settings window after Settings..."
+  session_wait_for 5 one_settings_window || fail "no settings window after Settings..."
   win=$(settings_windows)
   eval "$(xdotool getwindowgeometry --shell "$win")"
 }
@@ -36,7 +25,7 @@ close_settings() {
   # The close button's middle, 23 and 16 pixels from the corner of a 900 x 600 window;
   # the band along the top edge resizes instead.
   xdotool mousemove $((X + WIDTH - WIDTH * 23 / 900)) $((Y + HEIGHT * 16 / 600)) click 1
-  session_wait_for 5 no_window || fail "the close button left the window open"
+  session_wait_for 5 no_settings_window || fail "the close button left the window open"
 }
 geometry() { echo "$X,$Y ${WIDTH}x$HEIGHT"; }
 

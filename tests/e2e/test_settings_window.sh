@@ -13,9 +13,6 @@ source "$src/tests/e2e/lib/session.sh"
 fail() { echo "FAIL: $* (session files: $SESSION_DIR)" >&2; exit 1; }
 
 ICON_X=14 ICON_Y=16
-settings_windows() { xdotool search --onlyvisible --name '^Glowdock$' 2>/dev/null || true; }
-no_window() { [[ -z "$(settings_windows)" ]]; }
-one_window() { (($(settings_windows | wc -l) == 1)); }
 # menu_choose KEYS: right click on the first tray slot, then keys in the host's menu.
 menu_choose() {
   xdotool mousemove $ICON_X $ICON_Y click 3
@@ -34,10 +31,10 @@ sleep 1
 
 # Power Options, separator, Settings..., Exit: two up from the bottom is Settings...
 menu_choose Up Up Return
-session_wait_for 5 one_window || fail "no settings window after Settings..."
+session_wait_for 5 one_settings_window || fail "no settings window after Settings..."
 menu_choose Up Up Return
 sleep 1
-one_window || fail "Settings... twice made $(settings_windows | wc -l) windows"
+one_settings_window || fail "Settings... twice made $(settings_windows | wc -l) windows"
 win=$(settings_windows)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [[ "$WIDTH" == 900 && "$HEIGHT" == 600 ]] || fail "window is ${WIDTH}x${HEIGHT}, not 900x600"
@@ -86,9 +83,9 @@ moved() { [[ "$(xdotool getwindowgeometry "$win" 2>/dev/null)" == *"Position: 12
 session_wait_for 3 moved || fail "the window did not move: $(xdotool getwindowgeometry "$win")"
 eval "$(xdotool getwindowgeometry --shell "$win")"
 xdotool mousemove $((X + WIDTH - 23)) $((Y + 16)) click 1
-session_wait_for 5 no_window || fail "the close button left the window open"
+session_wait_for 5 no_settings_window || fail "the close button left the window open"
 menu_choose Up Up Return
-session_wait_for 5 one_window || fail "no settings window after Settings..."
+session_wait_for 5 one_settings_window || fail "no settings window after Settings..."
 win=$(settings_windows)
 eval "$(xdotool getwindowgeometry --shell "$win")"
 [[ "$X,$Y ${WIDTH}x$HEIGHT" == "120,140 1000x650" ]] || fail "reopened at $X,$Y ${WIDTH}x$HEIGHT"

@@ -68,22 +68,12 @@ session_stop
 trap - EXIT
 
 # ---------- trayer: the owner-drawn flyout ----------
-flyout() { xdotool search --onlyvisible --name '^MenuFlyoutForm$' 2>/dev/null | head -n1; }
-flyout_shown() { [[ -n "$(flyout)" ]]; }
 flyout_gone() { ! flyout_shown; }
 # xembed_run CONFIG: starts the program with that [Global] body and waits for one docked icon.
-xembed_run() {
-  session_app_start "$bin" "$1"
-  xembed_wait_count 1 8 || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"
-  sleep 0.5
-}
+xembed_run() { xembed_app_start "$bin" "$1" || fail "$(xembed_windows | wc -l) XEmbed icons, expected 1"; }
 # xembed_menu SHOT: right click on the icon; the flyout's geometry in X, Y, WIDTH, HEIGHT.
 xembed_menu() {
-  local icon
-  icon=$(xembed_windows)
-  eval "$(xdotool getwindowgeometry --shell "$icon")"
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
-  session_wait_for 3 flyout_shown || fail "no flyout after a right click on the XEmbed icon"
+  xembed_open_flyout || fail "no flyout after a right click on the XEmbed icon"
   sleep 0.3  # the first paint
   eval "$(xdotool getwindowgeometry --shell "$(flyout)")"
   import -window root -crop "${WIDTH}x${HEIGHT}+$X+$Y" "$SESSION_DIR/$1" 2>/dev/null

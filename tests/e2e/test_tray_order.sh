@@ -37,17 +37,17 @@ check_host() {
   until xmodmap -pm | grep -q "^mod3 .*Scroll_Lock"; do xmodmap -e "add mod3 = Scroll_Lock"; sleep 0.2; done
   xdotool key Caps_Lock
   session_app_start "$bin" $'ShowBattery=1\r\nShowToggle=1\r\nToggleThemeName=Keys\r\n'
-  local ok=0
+  local status=0
   if lit_box_at caps 0 0.25; then
     xdotool key Caps_Lock
     xdotool key Scroll_Lock
-    lit_box_at scroll 0.5 0.78 || ok=1
+    lit_box_at scroll 0.5 0.78 || status=1
   else
-    ok=1
+    status=1
   fi
   session_stop
   trap - EXIT
-  return $ok
+  return $status
 }
 
 for host in xfce trayer; do

@@ -112,6 +112,25 @@ _session_host=none
 # session_wait_for SECONDS CMD...: true once CMD succeeds, false after SECONDS.
 session_wait_for() { _session_wait "$@"; }
 
+# session_openbox_start: openbox as the window manager; true once it has announced itself
+# (a window made before that would be left unmanaged).
+session_openbox_start() {
+  openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  _session_wait 5 bash -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"
+}
+
+# session_gallery_start LOG [ARGS...]: glowdock-gallery with ARGS, its lines in LOG and its
+# errors in LOG.err, its pid in GALLERY_PID; true once it has printed "ready".
+session_gallery_start() {
+  local log=$1
+  shift
+  "$GLOWDOCK_BUILD/glowdock-gallery" "$@" >"$log" 2>"$log.err" &
+  GALLERY_PID=$!
+  SESSION_PIDS+=($GALLERY_PID)
+  _session_wait 10 grep -q '^ready$' "$log"
+}
+
 # session_host_start HOST: a tray host that comes after the programs (session_start none).
 session_host_start() {
   _session_host=$1
@@ -193,6 +212,26 @@ xembed_windows() { xdotool search --classname '^glowdock-tray$' 2>/dev/null || t
 # xembed_wait_count N [SECONDS]: true once exactly N such windows exist.
 xembed_wait_count() { _session_wait "${2:-3}" _xembed_count_is "$1"; }
 _xembed_count_is() { (($(xembed_windows | wc -l) == $1)); }
+# xembed_app_start BIN BODY: session_app_start, then waits for its one docked icon; false
+# when none docks.
+xembed_app_start() {
+  session_app_start "$1" "$2"
+  xembed_wait_count 1 8 || return 1
+  sleep 0.5  # the icon's first paint
+}
+# xembed_open_flyout: right click on the one docked icon; true once its flyout shows.
+xembed_open_flyout() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$(xembed_windows)")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 3
+  session_wait_for 3 flyout_shown
+}
+# The program's windows by title.
+settings_windows() { xdotool search --onlyvisible --name '^Glowdock$' 2>/dev/null || true; }
+no_settings_window() { [[ -z "$(settings_windows)" ]]; }
+one_settings_window() { (($(settings_windows | wc -l) == 1)); }
+flyout() { xdotool search --onlyvisible --name '^MenuFlyoutForm$' 2>/dev/null | head -n1; }
+flyout_shown() { [[ -n "$(flyout)" ]]; }
 sni_watcher_present() {
   gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.NameHasOwner org.kde.StatusNotifierWatcher 2>/dev/null | grep -q true

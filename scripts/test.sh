@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs every test (unit, end-to-end, short fuzzing),
-# then the unit and end-to-end tests again under AddressSanitizer and UBSan.
+# Installs what the tests need, builds, and runs every test (unit, end-to-end, the Windows
+# build's tests under Wine, short fuzzing), then the unit and end-to-end tests again under
+# AddressSanitizer and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh build test
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j2 --timeout 600
+# The Windows build, cross-compiled, its tests under Wine.
+scripts/build-windows.sh
+tests/windows/run.sh build-windows
 if [[ -x scripts/fuzz.sh ]]; then
   scripts/fuzz.sh 60
 fi

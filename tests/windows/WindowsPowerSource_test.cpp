@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,22 @@ TEST(WindowsPowerSource, TheSystemsOwnAnswer) {
   ASSERT_TRUE(source.GetStatus(record));
   EXPECT_TRUE(record.ACLineStatus <= 1 || record.ACLineStatus == 255) << int(record.ACLineStatus);
   EXPECT_TRUE(record.BatteryLifePercent <= 100 || record.BatteryLifePercent == 255) << int(record.BatteryLifePercent);
+}
+
+}  // namespace
+
+namespace {
+
+// Run by fake-battery.sh over a fake /sys/class/power_supply: 57 %, discharging, no mains.
+TEST(WindowsPowerSource, AFakeBatteryThroughWine) {
+  if (!std::getenv("GLOWDOCK_FAKE_BATTERY")) GTEST_SKIP() << "runs under fake-battery.sh";
+  TWindowsPowerSource source;
+  TPowerStatus record;
+  ASSERT_TRUE(source.GetStatus(record));
+  EXPECT_EQ(record.ACLineStatus, TPowerStatus::ACOffline);
+  EXPECT_EQ(record.BatteryLifePercent, 57);
+  EXPECT_FALSE(record.BatteryFlag & TPowerStatus::FlagCharging);
+  EXPECT_FALSE(record.BatteryFlag & TPowerStatus::FlagNoBattery);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ std::vector<THandle>& Held() {
 void Hold(const std::string& Name) {
   // The default security descriptor (the creator's default DACL), not a null DACL: a null
   // DACL would let any process, of any user, take the mutex's ownership or change its
-  // DACL. The installer's look-up runs as the same user.
+  // DACL. An installer run by the same user, elevated or not, still finds them.
   HANDLE h = CreateMutexW(nullptr, FALSE, Utf8ToWide(Name).c_str());
   if (!h) {
     LogInfo("mutex %s not created (error %lu)", Name.c_str(), GetLastError());

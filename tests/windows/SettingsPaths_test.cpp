@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -12,6 +13,13 @@
 namespace {
 
 bool StartsWith(const std::string& S, const std::string& Prefix) { return S.compare(0, Prefix.size(), Prefix) == 0; }
+
+// The shared path code joins with "/", which Windows takes as well as "\\".
+std::string Backslashed(std::string Path) {
+  for (char& c : Path)
+    if (c == '/') c = '\\';
+  return Path;
+}
 
 TEST(SpecialFolders, KnownFoldersAndTheExecutable) {
   // Wine sets APPDATA to the same folder the shell names.
@@ -30,7 +38,7 @@ TEST(SettingsPaths, ProgramFileUnderAppDataAndPortableMarkerBesideTheExecutable)
   EXPECT_EQ(appdata, SpecialFolders::AppData());
   const std::string config = GetProgramConfigFileName();
   EXPECT_TRUE(StartsWith(config, appdata)) << config;
-  EXPECT_EQ(config.substr(appdata.size() + 1), "Glowdock/config.cfg");
+  EXPECT_EQ(Backslashed(config.substr(appdata.size())), "\\Glowdock\\config.cfg");
 
   const std::string marker = GetExeFolder() + "\\portable";
   ASSERT_FALSE(FileSystem::FileExists(marker)) << "left over: " << marker;
@@ -38,7 +46,7 @@ TEST(SettingsPaths, ProgramFileUnderAppDataAndPortableMarkerBesideTheExecutable)
   EXPECT_TRUE(StartsWith(GetSettingsFolder(), appdata));
   std::ofstream(marker).put('\n');
   EXPECT_TRUE(IsPortable());
-  EXPECT_EQ(GetSettingsFolder(), GetExeFolder() + "/Settings");
+  EXPECT_EQ(Backslashed(GetSettingsFolder()), GetExeFolder() + "\\Settings");
   // Portable or not, the program's own file stays under application data.
   EXPECT_EQ(GetProgramConfigFileName(), config);
   std::remove(marker.c_str());

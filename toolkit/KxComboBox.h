@@ -12,12 +12,16 @@
 #include "toolkit/KxListView.h"
 
 // The drop-down: a stay-on-top popup with a list view. It frees itself when it closes.
+class TKxFormStyleBackdrop;
+
 class TComboBoxPopupForm : public TCustomForm {
 public:
   TComboBoxPopupForm();
   ~TComboBoxPopupForm() override;
 
   TKxListView* ListView() const { return FListView; }
+  // The window style, made when the popup shows (null before).
+  TKxFormStyleBackdrop* Style() const { return FStyle.get(); }
   int DropDownCount() const { return FDropDownCount; }
   void SetDropDownCount(int Value) { FDropDownCount = Value; }
   // Writes the entry to choose when shown; reads the list's selection.
@@ -35,6 +39,7 @@ public:
   TNotifyEvent OnClosed;
 
 private:
+  std::unique_ptr<TKxFormStyleBackdrop> FStyle;
   TKxListView* FListView = nullptr;
   int FDropDownCount = 8;
   int FItemIndex = -1;

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/linux/Cursors.h"
 #include "platform/linux/FormKeyboard.h"
@@ -124,7 +125,7 @@ public:
     FGrab.reset();
     Shared().Windows.erase(FWindow);
     xcb_free_gc(FConn, FGc);
-    xcb_destroy_window(FConn, FWindow);
+    if (!FDestroyed) xcb_destroy_window(FConn, FWindow);
     if (FColormap) xcb_free_colormap(FConn, FColormap);
     XConnection::Flush();
   }
@@ -144,6 +145,13 @@ public:
                          v);
     WriteSizeHints();
     if (resized) Reshape();
+    XConnection::Flush();
+  }
+
+  void SetMinSize(int Width, int Height) override {
+    if (FDestroyed || (Width == FMinSize.X && Height == FMinSize.Y)) return;
+    FMinSize = {Width, Height};
+    WriteSizeHints();
     XConnection::Flush();
   }
 
@@ -382,6 +390,17 @@ public:
         if (e.atom == XConnection::Atom("_NET_WM_STATE")) ReadState();
         break;
       }
+      case XCB_DESTROY_NOTIFY: {
+        // Another client destroyed the window (ours are unmapped from the map before we
+        // destroy them). Nothing more is asked of the dead id; the form drops this object.
+        FDestroyed = true;
+        FGrab.reset();
+        FDrag.reset();
+        Shared().Windows.erase(FWindow);
+        LogWarning("window 0x%x was destroyed by another program", static_cast<unsigned>(FWindow));
+        FForm.DispatchWindowDestroyed();  // may free this object: nothing after it
+        return;
+      }
       default: break;
     }
   }
@@ -453,13 +472,19 @@ private:
   }
 
   void WriteSizeHints() {
-    // WM_NORMAL_HINTS: user position and size, so the window manager keeps them.
+    // WM_NORMAL_HINTS: user position and size, so the window manager keeps them, and the
+    // smallest size a drag may give the window.
     std::uint32_t hints[18] = {};
     hints[0] = 1 | 2 | 4 | 8;
     hints[1] = static_cast<std::uint32_t>(FRect.Left);
     hints[2] = static_cast<std::uint32_t>(FRect.Top);
     hints[3] = static_cast<std::uint32_t>(FRect.Width());
     hints[4] = static_cast<std::uint32_t>(FRect.Height());
+    if (FMinSize.X > 0 || FMinSize.Y > 0) {
+      hints[0] |= 16;  // PMinSize
+      hints[5] = static_cast<std::uint32_t>(std::max(FMinSize.X, 1));
+      hints[6] = static_cast<std::uint32_t>(std::max(FMinSize.Y, 1));
+    }
     xcb_change_property(FConn, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                         18, hints);
   }
@@ -519,6 +544,8 @@ private:
   xcb_colormap_t FColormap = XCB_NONE;
   int FRadius = 0;
   bool FShaped = false;
+  bool FDestroyed = false;
+  TPoint FMinSize;
   TRect FRect;
   TRect FExpose;
   bool FAbove = false;
@@ -546,6 +573,7 @@ xcb_window_t EventWindow(const xcb_generic_event_t& E, std::uint8_t Type) {
     case XCB_KEY_RELEASE: return reinterpret_cast<const xcb_key_press_event_t&>(E).event;
     case XCB_CLIENT_MESSAGE: return reinterpret_cast<const xcb_client_message_event_t&>(E).window;
     case XCB_PROPERTY_NOTIFY: return reinterpret_cast<const xcb_property_notify_event_t&>(E).window;
+    case XCB_DESTROY_NOTIFY: return reinterpret_cast<const xcb_destroy_notify_event_t&>(E).window;
     default: return XCB_NONE;
   }
 }

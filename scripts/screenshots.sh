@@ -34,9 +34,16 @@ tray_shot() {  # tray_shot OUT.png
   session_wait_for 10 sni_registered glowdock-battery || { echo "no battery icon in the panel" >&2; return 1; }
   sleep 2  # every icon docked and painted
   session_tray_screenshot "$tmp/panel.png" || { echo "no panel to photograph" >&2; return 1; }
-  # The icons without the empty panel around them, with a little of it kept as a margin.
-  convert "$tmp/panel.png" -fuzz 3% -trim +repage -bordercolor "$(convert "$tmp/panel.png" -format '%[pixel:p{0,0}]' info:)" \
-    -border 4 -filter point -resize 400% "$1"
+  # The icons and the panel's height around them: the box of everything that is not the
+  # panel's own (most frequent) colour inside its edges, widened by a few pixels of panel.
+  local bg box w x
+  bg=$(convert "$tmp/panel.png" -format %c histogram:info: | sort -rn | head -n1 | grep -o '#[0-9A-Fa-f]\{6\}')
+  box=$(convert "$tmp/panel.png" -shave 2x2 -fuzz 12% -fill black -opaque "$bg" -fill white +opaque black -format '%@' info:)
+  [[ $box =~ ^([0-9]+)x[0-9]+\+([0-9]+)\+[0-9]+$ ]] || { echo "no icons in the panel ($box)" >&2; return 1; }
+  w=${BASH_REMATCH[1]} x=${BASH_REMATCH[2]}
+  x=$((x + 2 > 6 ? x + 2 - 6 : 0))  # the panel's edges (its frame line) are shaved off first
+  convert "$tmp/panel.png" -crop "$((w + 12))x$(identify -format %h "$tmp/panel.png")+$x+0" +repage \
+    -filter point -resize 400% "$1"
   session_stop
   trap 'rm -rf "$tmp"' EXIT
 }

@@ -11,9 +11,9 @@
 #include "toolkit/KxControl.h"
 #include "toolkit/KxListView.h"
 
-// The drop-down: a stay-on-top popup with a list view. It frees itself when it closes.
 class TKxFormStyleBackdrop;
 
+// The drop-down: a stay-on-top popup with a list view. It frees itself when it closes.
 class TComboBoxPopupForm : public TCustomForm {
 public:
   TComboBoxPopupForm();

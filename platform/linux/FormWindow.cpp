@@ -75,6 +75,7 @@ public:
         FDepth = 32;
         FColormap = xcb_generate_id(C);
         xcb_create_colormap(C, XCB_COLORMAP_ALLOC_NONE, FColormap, scr->root, argb);
+        FArgbVisual = argb;
       }
     }
     // Value order follows the mask bits; a 32-bit window needs its own border and colormap.
@@ -121,6 +122,7 @@ public:
   }
 
   ~TX11FormWindow() override {
+    FShadow.reset();
     FDrag.reset();
     FGrab.reset();
     Shared().Windows.erase(FWindow);
@@ -145,6 +147,7 @@ public:
                          v);
     WriteSizeHints();
     if (resized) Reshape();
+    PlaceShadow();
     XConnection::Flush();
   }
 
@@ -159,19 +162,38 @@ public:
     if (Radius == FRadius) return;
     FRadius = Radius;
     Reshape();
+    PlaceShadow();
+    XConnection::Flush();
+  }
+
+  // The rounded-corner preference (attribute 33): where a compositing manager blends this
+  // popup's corners, the window manager's shadow goes with them (2 and 3 round, 1 does not).
+  void SetFrameAttribute(int Attribute, int Value) override {
+    if (Attribute != 33 || FDestroyed || FForm.Kind() != TFormKind::fkPopup || !FArgbVisual) return;
+    if (Value == 2 || Value == 3) {
+      if (FShadow) return;
+      FShadow = std::make_unique<TX11PopupShadow>(FConn, FArgbVisual);
+      PlaceShadow();
+      if (FMapped) FShadow->Show(FWindow);
+    } else {
+      FShadow.reset();
+    }
     XConnection::Flush();
   }
 
   void SetVisible(bool Value) override {
+    FMapped = Value;
     if (Value) {
       xcb_map_window(FConn, FWindow);
       if (FForm.Kind() == TFormKind::fkPopup) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(FConn, FWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
       }
+      if (FShadow) FShadow->Show(FWindow);
     } else {
       FGrab.reset();
       FDrag.reset();
+      if (FShadow) FShadow->Hide();
       xcb_unmap_window(FConn, FWindow);
       if (FForm.Kind() == TFormKind::fkPopup && FOwner) ReturnFocus();
       // Tell the window manager as well (ICCCM withdrawal of a managed window).
@@ -394,6 +416,7 @@ public:
         // Another client destroyed the window (ours are unmapped from the map before we
         // destroy them). Nothing more is asked of the dead id; the form drops this object.
         FDestroyed = true;
+        FShadow.reset();
         FGrab.reset();
         FDrag.reset();
         Shared().Windows.erase(FWindow);
@@ -460,6 +483,10 @@ private:
     auto a = Reply(xcb_get_window_attributes_reply(FConn, xcb_get_window_attributes(FConn, FOwner), nullptr));
     if (a && a->map_state == XCB_MAP_STATE_VIEWABLE)
       xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FOwner, XCB_CURRENT_TIME);
+  }
+
+  void PlaceShadow() {
+    if (FShadow) FShadow->Place(FRect.Left, FRect.Top, FRect.Width(), FRect.Height(), FRadius);
   }
 
   // Corners cut by the Shape extension: rounded, and no 32-bit visual to make them clear.
@@ -545,7 +572,10 @@ private:
   int FRadius = 0;
   bool FShaped = false;
   bool FDestroyed = false;
+  bool FMapped = false;
   TPoint FMinSize;
+  xcb_visualid_t FArgbVisual = 0;
+  std::unique_ptr<TX11PopupShadow> FShadow;
   TRect FRect;
   TRect FExpose;
   bool FAbove = false;

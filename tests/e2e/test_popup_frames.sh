@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The toolkit's popups stand out from the window below them: the combo box's drop-down,
 # the menu flyout and the content dialog each have rounded corners that show what lies
-# below (cut by the Shape extension without a compositing manager, clear in a 32-bit
-# window with one) and a one-pixel outline in the painter's border colour.
+# below (cut by the Shape extension without a compositing manager; clear in a 32-bit
+# window with one, where the popups' shadow may darken it) and a one-pixel outline in the
+# painter's border colour; composited, the drop-down and the flyout cast a soft shadow.
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
@@ -72,18 +73,39 @@ check_popup() {
   d=$(awk '/Depth:/ {print $2}' <<<"$info")
   [[ $d == "$depth" ]] || fail "$title: depth $d, expected $depth"
   import -window root "$SHOTS/$shot.png"
-  local c cx cy corner under edge
+  import -window "$id" "$SESSION_DIR/own.png"
+  local c cx cy corner under edge own
   for c in "$x $y" "$((x + w - 1)) $y" "$x $((y + h - 1))" "$((x + w - 1)) $((y + h - 1))"; do
     read -r cx cy <<<"$c"
     corner=$(pixel "$SHOTS/$shot.png" "$cx" "$cy")
     under=$(pixel "$SESSION_DIR/before.png" "$cx" "$cy")
-    (($(diff_rgb "$corner" "$under") <= 8)) || fail "$title: corner $c is $corner, below it was $under"
+    if ((depth == 32)); then
+      # Clear in the window's own pixels (premultiplied, so black), and on the screen what
+      # lay below, at most darkened by the popup's shadow.
+      own=$(pixel "$SESSION_DIR/own.png" $((cx - x)) $((cy - y)))
+      [[ $own == 0,0,0 ]] || fail "$title: corner $c of the window itself is $own, not clear"
+      local IFS=,
+      local -a cr=($corner) ur=($under)
+      unset IFS
+      ((cr[0] <= ur[0] + 8 && cr[1] <= ur[1] + 8 && cr[2] <= ur[2] + 8)) ||
+        fail "$title: corner $c is $corner, brighter than $under below it"
+    else
+      (($(diff_rgb "$corner" "$under") <= 8)) || fail "$title: corner $c is $corner, below it was $under"
+    fi
   done
   for c in "$((x + w / 2)) $y" "$((x + w / 2)) $((y + h - 1))" "$x $((y + h / 2))" "$((x + w - 1)) $((y + h / 2))"; do
     read -r cx cy <<<"$c"
     edge=$(pixel "$SHOTS/$shot.png" "$cx" "$cy")
     (($(diff_rgb "$edge" "$BORDER") <= 2)) || fail "$title: the outline at $c is $edge, not $BORDER"
   done
+  if ((depth == 32)) && [[ $title != Dialog ]]; then
+    # Just below the popup its shadow darkens the ground (a managed dialog gets the
+    # compositing manager's own).
+    local below_now below_then
+    below_now=$(pixel "$SHOTS/$shot.png" $((x + w / 2)) $((y + h + 2)))
+    below_then=$(pixel "$SESSION_DIR/before.png" $((x + w / 2)) $((y + h + 2)))
+    ((${below_now%%,*} + 6 <= ${below_then%%,*})) || fail "$title: no shadow below it ($below_now, was $below_then)"
+  fi
   echo "$MODE: $title ${w}x$h depth $d, outline $edge"
 }
 

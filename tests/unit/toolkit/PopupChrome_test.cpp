@@ -1,6 +1,7 @@
 // The frame of the toolkit's popups (combo drop-down, menu flyout, content dialog): an
-// outline in the painter's border colour with clear rounded corners, light and dark, and
-// the window they belong to keeps its active look while they have the focus.
+// outline in the painter's border colour with clear rounded corners, light and dark, the
+// window they belong to keeps its active look while they have the focus, and the shadow
+// drawn under a composited popup.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include "monitors/KxColorUtils.h"
 #include "platform/Canvas.h"
 #include "platform/Screen.h"
+#include "platform/linux/WindowCorners.h"
 #include "tests/unit/toolkit/FakeFormWindow.h"
 #include "toolkit/KxComboBox.h"
 #include "toolkit/KxContentDialog.h"
@@ -158,6 +160,26 @@ TEST_F(PopupChromeTest, TheOwnerKeepsItsActiveLookWhileAPopupHasTheFocus) {
   TFakeWindows::Drain();
   EXPECT_FALSE(Bar->Active());
   EXPECT_FALSE(closeGlyph() == active);
+}
+
+// The shadow under a composited popup: strongest under the popup, gone at its own edge,
+// fading smoothly, and rounder than a rectangle at the corners.
+TEST(PopupShadow, FadesFromTheOutlineToNothingAtItsEdge) {
+  const int w = 100, h = 60, r = 8, s = 16;
+  const auto px = WindowCorners::ShadowPixels(w, h, r, s);
+  const int pw = w + 2 * s, ph = h + 2 * s;
+  ASSERT_EQ(px.size(), std::size_t(pw * ph));
+  auto alpha = [&](int X, int Y) { return px[std::size_t(Y * pw + X)] >> 24; };
+  for (std::uint32_t p : px) EXPECT_EQ(p & 0xFFFFFF, 0u) << "premultiplied black";
+  EXPECT_GT(alpha(pw / 2, ph / 2), 40u);
+  EXPECT_EQ(alpha(0, ph / 2), 0u);
+  EXPECT_EQ(alpha(pw / 2, 0), 0u);
+  EXPECT_EQ(alpha(0, 0), 0u);
+  // Falling off outward along the middle row, and the same on both sides.
+  for (int x = 1; x <= s; ++x) EXPECT_LE(alpha(x - 1, ph / 2), alpha(x, ph / 2)) << x;
+  for (int x = 0; x < pw; ++x) EXPECT_EQ(alpha(x, ph / 2), alpha(pw - 1 - x, ph / 2)) << x;
+  // At the outline's corner the shadow is weaker than at the middle of a side.
+  EXPECT_LT(alpha(s, s), alpha(pw / 2, s));
 }
 
 }  // namespace

@@ -25,6 +25,20 @@ TRect Union(const TRect& A, const TRect& B) {
           std::max(A.Bottom, B.Bottom)};
 }
 
+// A rounded rectangle as one closed figure; D is the side of each corner's arc square.
+void AddRoundRect(TGPPath& Path, const TGPRectF& R, float D) {
+  Path.StartFigure();
+  if (D < 1) {
+    Path.AddRectangle(R);
+    return;
+  }
+  Path.AddArc(R.X, R.Y, D, D, 180, 90);
+  Path.AddArc(R.X + R.Width - D, R.Y, D, D, 270, 90);
+  Path.AddArc(R.X + R.Width - D, R.Y + R.Height - D, D, D, 0, 90);
+  Path.AddArc(R.X, R.Y + R.Height - D, D, D, 90, 90);
+  Path.CloseFigure();
+}
+
 // The innermost form in ShowModal.
 TCustomForm* gModalForm = nullptr;
 
@@ -108,12 +122,24 @@ void TCustomForm::EnsureWindow() {
     FWindow->SetTransientFor(FPopupParent->Window());
   }
   FWindow->SetBounds(Bounds(Left(), Top(), Width(), Height()));
+  FWindow->SetMinSize(FMinSize.X, FMinSize.Y);
   if (FHook) FHook->WindowCreated();
 }
 
 void TCustomForm::SetCornerRadius(int Radius) {
   FCornerRadius = std::max(Radius, 0);
   if (FWindow) FWindow->SetCornerRadius(FCornerRadius);
+}
+
+void TCustomForm::SetFrameColor(std::uint32_t Value) {
+  if (Value == FFrameColor) return;
+  FFrameColor = Value;
+  InvalidateRect(ClientRect());
+}
+
+void TCustomForm::SetMinSize(int AWidth, int AHeight) {
+  FMinSize = {std::max(AWidth, 0), std::max(AHeight, 0)};
+  if (FWindow) FWindow->SetMinSize(FMinSize.X, FMinSize.Y);
 }
 
 void TCustomForm::SetVisible(bool Value) {
@@ -397,6 +423,7 @@ void TCustomForm::PaintTo(TCanvas& Canvas, const TRect& Clip) {
   Canvas.PushViewport(Clip);
   Canvas.PushViewport(Offset(ClientRect(), -Clip.Left, -Clip.Top));
   PaintControl(Canvas, this, Clip);
+  PaintFrame(Canvas);
   Canvas.PopViewport();
   Canvas.PopViewport();
 }
@@ -419,6 +446,35 @@ void TCustomForm::PaintControl(TCanvas& Canvas, TControl* C, const TRect& Clip) 
       PaintControl(Canvas, child, Clip);
       Canvas.PopViewport();
     }
+}
+
+void TCustomForm::PaintFrame(TCanvas& Canvas) {
+  // Forms without an outline (hint windows) paint their own corners.
+  if (!FFrameColor) return;
+  const int r = std::max(0, std::min({FCornerRadius, Width() / 2, Height() / 2}));
+  // Over the controls, so nothing a control paints reaches past the corners or the line.
+  Canvas.Save();
+  Canvas.ResetModes();
+  Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
+  Canvas.SetPixelOffsetMode(TPixelOffsetMode::Half);
+  const TGPRectF outer{0, 0, float(Width()), float(Height())};
+  if (r > 0) {
+    // Clear outside the outline: what lies below shows there, or the window cuts it away.
+    TGPPath corners;
+    corners.AddRectangle(outer);
+    AddRoundRect(corners, outer, 2.f * r);
+    Canvas.SetClip(corners);
+    Canvas.Clear(0);
+    Canvas.ResetClip();
+  }
+  if (Width() > 2 && Height() > 2) {
+    // The ring between the outline and the same curve one pixel inside it.
+    TGPPath ring;
+    AddRoundRect(ring, outer, 2.f * r);
+    AddRoundRect(ring, {1, 1, float(Width() - 2), float(Height() - 2)}, std::max(0.f, 2.f * (r - 1)));
+    Canvas.FillPath(TGPBrush(FFrameColor), ring);
+  }
+  Canvas.Restore();
 }
 
 void TCustomForm::DispatchExpose(const TRect& FormRect) {
@@ -577,6 +633,7 @@ void TCustomForm::DispatchPointer(TPointerMessage::TKind Kind, TPointerType Type
 void TCustomForm::DispatchKeyDown(std::uint16_t Key, TShiftState Shift) {
   if (!AcceptsInput()) return;
   CancelHint();
+  if (std::find(FKeysDown.begin(), FKeysDown.end(), Key) == FKeysDown.end()) FKeysDown.push_back(Key);
   if (Key == VK_TAB && !(Shift & (ssCtrl | ssAlt))) {
     SelectNext(FActiveControl, !(Shift & ssShift), true);
     return;
@@ -591,6 +648,11 @@ void TCustomForm::DispatchKeyDown(std::uint16_t Key, TShiftState Shift) {
 }
 
 void TCustomForm::DispatchKeyUp(std::uint16_t Key, TShiftState Shift) {
+  // Controls act on release: one whose press closed another window (a dialog's Enter)
+  // must not act again here.
+  const auto down = std::find(FKeysDown.begin(), FKeysDown.end(), Key);
+  if (down == FKeysDown.end()) return;
+  FKeysDown.erase(down);
   TWinControl* target = FActiveControl && FActiveControl->EnabledInTree() ? FActiveControl : this;
   target->KeyUp(Key, Shift);
 }
@@ -620,6 +682,17 @@ void TCustomForm::DispatchConfigure(const TRect& ScreenRect) {
   FConfiguring = true;
   SetBounds(ScreenRect.Left, ScreenRect.Top, ScreenRect.Width(), ScreenRect.Height());
   FConfiguring = false;
+}
+
+void TCustomForm::DispatchWindowDestroyed() {
+  if (!FWindow) return;
+  // The dead window goes after the current event (it is the one reporting this).
+  std::shared_ptr<TFormWindow> dead(FWindow.release());
+  MainLoop::Post([dead] {});
+  const std::weak_ptr<TCustomForm*> alive = FAlive;
+  Close();
+  // Refused or not, there is no window to show any more.
+  if (auto p = alive.lock(); p && *p && Visible()) Hide();
 }
 
 void TCustomForm::DispatchWindowState(TWindowState State) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "forms/Controls.h"
 #include "platform/FormWindow.h"
@@ -66,6 +67,13 @@ public:
   // Rounded window corners (pixels; 0 square). Where they are cut rather than composited,
   // only pixels the form paints fully outside the radius disappear.
   void SetCornerRadius(int Radius);
+  // A one-pixel line around the form, along its rounded corners, drawn over the controls,
+  // with the corners outside it cleared (ARGB; 0: none, and the form paints its corners).
+  std::uint32_t FrameColor() const { return FFrameColor; }
+  void SetFrameColor(std::uint32_t Value);
+  // The smallest size the user can give the window (0: no limit); the window manager is
+  // told, so a drag stops there.
+  void SetMinSize(int Width, int Height);
   void SetVisible(bool Value) override;
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // Scales the size (not the screen position) and every control by M / D.
@@ -158,6 +166,9 @@ public:
   // The window manager maximised, minimised or restored the window.
   void DispatchWindowState(TWindowState State) override;
   void DispatchCloseRequest() override { Close(); }
+  // Another program destroyed the window: the form closes as if asked to, and showing it
+  // again makes a new window.
+  void DispatchWindowDestroyed() override;
 
   // Tree bookkeeping (called by controls).
   void ControlLeaving(TControl* Control, bool Destroying);
@@ -186,6 +197,7 @@ private:
   bool AcceptsInput();
   void UpdateEntered(TPoint P, bool Inside);
   void PaintControl(TCanvas& Canvas, TControl* C, const TRect& Clip);
+  void PaintFrame(TCanvas& Canvas);
   void EnsureWindow();
   void ScheduleUpdate();
   void StartHint(TControl* C);
@@ -197,6 +209,8 @@ private:
   bool FCustomFrame = false;
   bool FKeyPreview = false;
   int FCornerRadius = 0;
+  std::uint32_t FFrameColor = 0;
+  TPoint FMinSize;
   TCustomForm* FPopupParent = nullptr;
   TCursor FFrameCursor = crDefault;
   std::unique_ptr<TCanvas> FBuffer;
@@ -216,6 +230,9 @@ private:
   TControl* FEnteredControl = nullptr;
   TControl* FDispatchTarget = nullptr;  // cleared when the control goes away mid-dispatch
   unsigned FButtons = 0;
+  // Keys whose press this form received: a release without one (the press went to a
+  // window that has closed since) activates nothing here.
+  std::vector<std::uint16_t> FKeysDown;
   TPoint FMousePos{-1, -1};
   bool FMouseInside = false;
   TCursor FShownCursor = crDefault;

@@ -50,6 +50,8 @@ public:
   // transparent there show what lies below where the desktop composites windows; elsewhere
   // the corners are cut away.
   virtual void SetCornerRadius(int /*Radius*/) {}
+  // The smallest size the user may drag the window to (0 x 0: none).
+  virtual void SetMinSize(int /*Width*/, int /*Height*/) {}
 };
 
 // The form behind a window: the window reads its kind and hands it every event, in form
@@ -79,4 +81,6 @@ public:
   virtual void DispatchExpose(const TRect& FormRect) = 0;
   virtual void DispatchWindowState(TWindowState State) = 0;
   virtual void DispatchCloseRequest() = 0;
+  // The window was destroyed by someone else; it is dead, and reports nothing more.
+  virtual void DispatchWindowDestroyed() {}
 };

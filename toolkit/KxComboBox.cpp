@@ -4,6 +4,7 @@
 
 #include "platform/MainLoop.h"
 #include "platform/Screen.h"
+#include "toolkit/KxFormStyleBackdrop.h"
 #include "toolkit/PainterBase.h"
 
 // ---- TComboBoxPopupForm ----
@@ -75,6 +76,13 @@ void TComboBoxPopupForm::Popup(int Dpi, TControl* Control) {
   if (rel.X + w > wa.Width()) left = wa.Left + wa.Width() - w;
   SetBounds(left, top, w, h);
   FListView->SetBounds(0, FListView->Top(), w, h);
+  // The window style: the parent keeps looking active while the drop-down has the focus,
+  // and the popup gets the rounded, outlined frame of popups.
+  const bool dark = CurrentPainter && CurrentPainter->DarkMode();
+  FStyle = std::make_unique<TKxFormStyleBackdrop>(this);
+  FStyle->SetBackdropType(TKxBackdropType::Solid);
+  FStyle->SetTheme(dark ? thDark : thLight);
+  FStyle->SetPopupFrame(true);
   if (CurrentPainter) SetColor(CurrentPainter->DarkMode() ? CurrentPainter->FPopupBGDarkCol
                                                           : CurrentPainter->FPopupBGLightCol);
   Show();

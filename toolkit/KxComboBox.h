@@ -11,6 +11,8 @@
 #include "toolkit/KxControl.h"
 #include "toolkit/KxListView.h"
 
+class TKxFormStyleBackdrop;
+
 // The drop-down: a stay-on-top popup with a list view. It frees itself when it closes.
 class TComboBoxPopupForm : public TCustomForm {
 public:
@@ -18,6 +20,8 @@ public:
   ~TComboBoxPopupForm() override;
 
   TKxListView* ListView() const { return FListView; }
+  // The window style, made when the popup shows (null before).
+  TKxFormStyleBackdrop* Style() const { return FStyle.get(); }
   int DropDownCount() const { return FDropDownCount; }
   void SetDropDownCount(int Value) { FDropDownCount = Value; }
   // Writes the entry to choose when shown; reads the list's selection.
@@ -35,6 +39,7 @@ public:
   TNotifyEvent OnClosed;
 
 private:
+  std::unique_ptr<TKxFormStyleBackdrop> FStyle;
   TKxListView* FListView = nullptr;
   int FDropDownCount = 8;
   int FItemIndex = -1;

@@ -17,16 +17,17 @@ TKxContentDialog::TKxContentDialog(TCustomForm* AOwner) : FOwnerForm(AOwner) {
   SetCaption("Dialog");
   SetBorderStyle(TBorderStyle::bsSingle);
   SetKeyPreview(true);
-  SetBounds(Left(), Top(), 520, 217);
-  const int ppi = MonitorPpi(*this);
-  FMargin = MulDiv(20, ppi, 96);
-
   // The painter's mode before the backdrop resolves its own theme.
   const bool dark = CurrentPainter && CurrentPainter->DarkMode();
   FFormStyle = std::make_unique<TKxFormStyleBackdrop>(this);
   FFormStyle->SetBackdropType(TKxBackdropType::Mica);
   FFormStyle->SetTheme(dark ? thDark : thLight);
+  FFormStyle->SetPopupFrame(true);
   if (Window()) Window()->SetFrameAttribute(waWindowCornerPreference, 2);
+  // Everything below is laid out at 96 DPI; showing scales it to the dialog's monitor.
+  FFormStyle->DpiChanged(96);
+  SetBounds(Left(), Top(), 520, 217);
+  FMargin = 20;
 
   FBorder = Adopt(std::make_unique<TKxBorder>());
   FBorder->SetRoundTLCorner(false);
@@ -34,10 +35,6 @@ TKxContentDialog::TKxContentDialog(TCustomForm* AOwner) : FOwnerForm(AOwner) {
   FBorder->SetRoundBLCorner(false);
   FBorder->SetRoundBRCorner(false);
   FBorder->SetBounds(0, 0, Width(), FBorder->Height());
-  const int extend = MulDiv(10, ppi, 96);
-  FBorder->SetExtendLeft(extend);
-  FBorder->SetExtendRight(extend);
-  FBorder->SetExtendTop(extend);
   FBorder->SetAnchors(akLeft | akTop | akRight | akBottom);
 
   FTitle = FBorder->Adopt(std::make_unique<TKxTextBlock>());
@@ -92,7 +89,13 @@ void TKxContentDialog::SetVisible(bool Value) {
 
 void TKxContentDialog::PrepareShow() {
   const int ppi = MonitorPpi(*this);
+  // Controls, text heights and buttons to the monitor's DPI, then the layout at it.
+  FFormStyle->DpiChanged(ppi);
   FMargin = MulDiv(20, ppi, 96);
+  const int extend = MulDiv(10, ppi, 96);
+  FBorder->SetExtendLeft(extend);
+  FBorder->SetExtendRight(extend);
+  FBorder->SetExtendTop(extend);
   int cw = MulDiv(500, ppi, 96);
   FFinished = false;
   FContent->SetVisible(!FContent->Caption().empty());
@@ -126,6 +129,7 @@ void TKxContentDialog::PrepareShow() {
   const TRect around = FOwnerForm ? FOwnerForm->BoundsRect() : Screen::PrimaryMonitor().WorkareaRect;
   SetBounds(around.Left + (around.Width() - cw) / 2, around.Top + (around.Height() - ch) / 2, cw, ch);
   FFormStyle->InitControl(this, ppi);
+  SetMinSize(300, Height());
 }
 
 void TKxContentDialog::ArrangeButtons() {

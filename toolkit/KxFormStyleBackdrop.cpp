@@ -121,6 +121,18 @@ void TKxFormStyleBackdrop::SetCustomAccentColor(TARGB Value) {
   if (CurrentPainter) CurrentPainter->SetCustomAccentColor(Value);
 }
 
+void TKxFormStyleBackdrop::SetPopupFrame(bool Value) {
+  FPopupFrame = Value;
+  ApplyFrame();
+}
+
+void TKxFormStyleBackdrop::ApplyFrame() {
+  if (!FForm) return;
+  // The corner radius the window manager gives rounded windows: 8 pixels at 96 DPI.
+  FForm->SetCornerRadius(FPopupFrame ? calc(FDpi, 8) : 0);
+  FForm->SetFrameColor(FPopupFrame && CurrentPainter ? RGBToARGB(CurrentPainter->FBorderCol) : 0);
+}
+
 void TKxFormStyleBackdrop::ApplyTheme() {
   FDark = FTheme == thAuto ? !FThemeManager->AppsUseLightTheme() : FTheme == thDark;
   if (CurrentPainter) CurrentPainter->SetDarkMode(FDark);
@@ -179,12 +191,15 @@ void TKxFormStyleBackdrop::ApplyBackdrop() {
     case TKxBackdropType::Tabbed: attribute(waSystemBackdropType, 4); break;
   }
   if (FDrawOnGlass) attribute(waUseImmersiveDarkMode, FDark ? 1 : 0);
-  Refresh(MonitorDpi());
+  // At the DPI the controls are laid out for: a change of monitor DPI reaches them through
+  // DpiChanged, which scales them as well.
+  Refresh(FDpi);
 }
 
 void TKxFormStyleBackdrop::Refresh(int Dpi) {
   FDpi = Dpi;
   if (!FForm) return;
+  ApplyFrame();
   InitControl(FForm, Dpi);
   FForm->InvalidateRect(FForm->ClientRect());
 }

@@ -40,6 +40,10 @@ public:
   // The application (any of its toolkit forms) is active.
   bool Active() const { return FActive; }
   bool DrawOnGlass() const { return FDrawOnGlass; }
+  // The frame the window manager gives popups and dialogs: rounded corners and a
+  // one-pixel line in the painter's border colour, kept through theme and DPI changes.
+  bool PopupFrame() const { return FPopupFrame; }
+  void SetPopupFrame(bool Value);
   // The owner when it is a form, else null.
   TCustomForm* Form() const { return FForm; }
 
@@ -71,6 +75,7 @@ private:
   void ApplyBackdrop();
   // DPI and glass flag into every control of the form, and a repaint.
   void Refresh(int Dpi);
+  void ApplyFrame();
   int MonitorDpi() const;
 
   TControl* FOwner;
@@ -83,6 +88,7 @@ private:
   bool FDark = false;
   bool FActive = true;
   bool FDrawOnGlass = false;
+  bool FPopupFrame = false;
   int FDpi = 96;
   std::unique_ptr<TWindowsThemeManager> FThemeManager;
 };

@@ -202,6 +202,7 @@ void TMenuFlyoutForm::PlaceAndShow(TControl* Control, TPoint Pos) {
   FStyle = std::make_unique<TKxFormStyleBackdrop>(this);
   FStyle->SetBackdropType(TKxBackdropType::Solid);
   FStyle->SetTheme(dark ? thDark : thLight);
+  FStyle->SetPopupFrame(true);
   if (CurrentPainter) SetColor(CurrentPainter->FPopupBGColor);
   Show();
   BringToFront();

@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/linux/Cursors.h"
 #include "platform/linux/FormKeyboard.h"
@@ -74,6 +75,7 @@ public:
         FDepth = 32;
         FColormap = xcb_generate_id(C);
         xcb_create_colormap(C, XCB_COLORMAP_ALLOC_NONE, FColormap, scr->root, argb);
+        FArgbVisual = argb;
       }
     }
     // Value order follows the mask bits; a 32-bit window needs its own border and colormap.
@@ -120,11 +122,12 @@ public:
   }
 
   ~TX11FormWindow() override {
+    FShadow.reset();
     FDrag.reset();
     FGrab.reset();
     Shared().Windows.erase(FWindow);
     xcb_free_gc(FConn, FGc);
-    xcb_destroy_window(FConn, FWindow);
+    if (!FDestroyed) xcb_destroy_window(FConn, FWindow);
     if (FColormap) xcb_free_colormap(FConn, FColormap);
     XConnection::Flush();
   }
@@ -144,6 +147,14 @@ public:
                          v);
     WriteSizeHints();
     if (resized) Reshape();
+    PlaceShadow();
+    XConnection::Flush();
+  }
+
+  void SetMinSize(int Width, int Height) override {
+    if (FDestroyed || (Width == FMinSize.X && Height == FMinSize.Y)) return;
+    FMinSize = {Width, Height};
+    WriteSizeHints();
     XConnection::Flush();
   }
 
@@ -151,19 +162,38 @@ public:
     if (Radius == FRadius) return;
     FRadius = Radius;
     Reshape();
+    PlaceShadow();
+    XConnection::Flush();
+  }
+
+  // The rounded-corner preference (attribute 33): where a compositing manager blends this
+  // popup's corners, the window manager's shadow goes with them (2 and 3 round, 1 does not).
+  void SetFrameAttribute(int Attribute, int Value) override {
+    if (Attribute != 33 || FDestroyed || FForm.Kind() != TFormKind::fkPopup || !FArgbVisual) return;
+    if (Value == 2 || Value == 3) {
+      if (FShadow) return;
+      FShadow = std::make_unique<TX11PopupShadow>(FConn, FArgbVisual);
+      PlaceShadow();
+      if (FMapped) FShadow->Show(FWindow);
+    } else {
+      FShadow.reset();
+    }
     XConnection::Flush();
   }
 
   void SetVisible(bool Value) override {
+    FMapped = Value;
     if (Value) {
       xcb_map_window(FConn, FWindow);
       if (FForm.Kind() == TFormKind::fkPopup) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(FConn, FWindow, XCB_CONFIG_WINDOW_STACK_MODE, &above);
       }
+      if (FShadow) FShadow->Show(FWindow);
     } else {
       FGrab.reset();
       FDrag.reset();
+      if (FShadow) FShadow->Hide();
       xcb_unmap_window(FConn, FWindow);
       if (FForm.Kind() == TFormKind::fkPopup && FOwner) ReturnFocus();
       // Tell the window manager as well (ICCCM withdrawal of a managed window).
@@ -382,6 +412,18 @@ public:
         if (e.atom == XConnection::Atom("_NET_WM_STATE")) ReadState();
         break;
       }
+      case XCB_DESTROY_NOTIFY: {
+        // Another client destroyed the window (ours are unmapped from the map before we
+        // destroy them). Nothing more is asked of the dead id; the form drops this object.
+        FDestroyed = true;
+        FShadow.reset();
+        FGrab.reset();
+        FDrag.reset();
+        Shared().Windows.erase(FWindow);
+        LogWarning("window 0x%x was destroyed by another program", static_cast<unsigned>(FWindow));
+        FForm.DispatchWindowDestroyed();  // may free this object: nothing after it
+        return;
+      }
       default: break;
     }
   }
@@ -443,6 +485,10 @@ private:
       xcb_set_input_focus(FConn, XCB_INPUT_FOCUS_PARENT, FOwner, XCB_CURRENT_TIME);
   }
 
+  void PlaceShadow() {
+    if (FShadow) FShadow->Place(FRect.Left, FRect.Top, FRect.Width(), FRect.Height(), FRadius);
+  }
+
   // Corners cut by the Shape extension: rounded, and no 32-bit visual to make them clear.
   bool Cut() const { return FRadius > 0 && FDepth != 32; }
 
@@ -453,13 +499,19 @@ private:
   }
 
   void WriteSizeHints() {
-    // WM_NORMAL_HINTS: user position and size, so the window manager keeps them.
+    // WM_NORMAL_HINTS: user position and size, so the window manager keeps them, and the
+    // smallest size a drag may give the window.
     std::uint32_t hints[18] = {};
     hints[0] = 1 | 2 | 4 | 8;
     hints[1] = static_cast<std::uint32_t>(FRect.Left);
     hints[2] = static_cast<std::uint32_t>(FRect.Top);
     hints[3] = static_cast<std::uint32_t>(FRect.Width());
     hints[4] = static_cast<std::uint32_t>(FRect.Height());
+    if (FMinSize.X > 0 || FMinSize.Y > 0) {
+      hints[0] |= 16;  // PMinSize
+      hints[5] = static_cast<std::uint32_t>(std::max(FMinSize.X, 1));
+      hints[6] = static_cast<std::uint32_t>(std::max(FMinSize.Y, 1));
+    }
     xcb_change_property(FConn, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32,
                         18, hints);
   }
@@ -519,6 +571,11 @@ private:
   xcb_colormap_t FColormap = XCB_NONE;
   int FRadius = 0;
   bool FShaped = false;
+  bool FDestroyed = false;
+  bool FMapped = false;
+  TPoint FMinSize;
+  xcb_visualid_t FArgbVisual = 0;
+  std::unique_ptr<TX11PopupShadow> FShadow;
   TRect FRect;
   TRect FExpose;
   bool FAbove = false;
@@ -546,6 +603,7 @@ xcb_window_t EventWindow(const xcb_generic_event_t& E, std::uint8_t Type) {
     case XCB_KEY_RELEASE: return reinterpret_cast<const xcb_key_press_event_t&>(E).event;
     case XCB_CLIENT_MESSAGE: return reinterpret_cast<const xcb_client_message_event_t&>(E).window;
     case XCB_PROPERTY_NOTIFY: return reinterpret_cast<const xcb_property_notify_event_t&>(E).window;
+    case XCB_DESTROY_NOTIFY: return reinterpret_cast<const xcb_destroy_notify_event_t&>(E).window;
     default: return XCB_NONE;
   }
 }

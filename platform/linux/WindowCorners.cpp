@@ -91,4 +91,103 @@ void PassInput(xcb_connection_t* C, xcb_window_t Window) {
   xcb_shape_rectangles(C, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, Window, 0, 0, 0, nullptr);
 }
 
+std::vector<std::uint32_t> ShadowPixels(int Width, int Height, int Radius, int Spread) {
+  const int w = std::max(Width, 0) + 2 * Spread, h = std::max(Height, 0) + 2 * Spread;
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+  if (Spread <= 0) return px;
+  const double r = std::clamp(Radius, 0, std::min(Width, Height) / 2);
+  const double hx = Width / 2.0 - r, hy = Height / 2.0 - r;
+  const double cx = w / 2.0, cy = h / 2.0;
+  constexpr double kStrength = 0.26;  // of black, under the outline
+  const double inner = Spread / 3.0;  // full strength this far inside the outline
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      // Signed distance of the pixel's centre from the rounded outline (negative inside).
+      const double qx = std::abs(x + 0.5 - cx) - hx, qy = std::abs(y + 0.5 - cy) - hy;
+      const double d = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - r;
+      const double t = std::clamp((d + inner) / (Spread + inner), 0.0, 1.0);
+      const auto a = static_cast<std::uint32_t>(std::lround(255 * kStrength * (1 - t) * (1 - t)));
+      px[static_cast<std::size_t>(y) * w + x] = a << 24;  // premultiplied black
+    }
+  return px;
+}
+
 }  // namespace WindowCorners
+
+namespace {
+
+// How far the shadow reaches past the popup, and how much lower it lies, for its corner radius
+// (both scale with the DPI as the radius does).
+int ShadowSpread(int Radius) { return std::max(4, 2 * Radius); }
+int ShadowDrop(int Radius) { return std::max(1, Radius / 2); }
+
+}  // namespace
+
+TX11PopupShadow::TX11PopupShadow(xcb_connection_t* C, xcb_visualid_t ArgbVisual) : FConn(C) {
+  const xcb_screen_t* scr = XConnection::Screen();
+  FColormap = xcb_generate_id(C);
+  xcb_create_colormap(C, XCB_COLORMAP_ALLOC_NONE, FColormap, scr->root, ArgbVisual);
+  FWindow = xcb_generate_id(C);
+  const std::uint32_t values[] = {0, 0, 1, FColormap};  // border pixel, back pixel, override-redirect, colormap
+  xcb_create_window(C, 32, FWindow, scr->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, ArgbVisual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_COLORMAP, values);
+  WindowCorners::PassInput(C, FWindow);
+  // No shadow of its own from a compositing manager that draws them.
+  const std::uint32_t none = 0;
+  xcb_change_property(C, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_COMPTON_SHADOW"), XCB_ATOM_CARDINAL, 32,
+                      1, &none);
+}
+
+TX11PopupShadow::~TX11PopupShadow() {
+  xcb_destroy_window(FConn, FWindow);
+  if (FPixmap) xcb_free_pixmap(FConn, FPixmap);
+  xcb_free_colormap(FConn, FColormap);
+}
+
+void TX11PopupShadow::Place(int Left, int Top, int Width, int Height, int Radius) {
+  const int s = ShadowSpread(Radius);
+  const std::uint32_t v[] = {static_cast<std::uint32_t>(Left - s), static_cast<std::uint32_t>(Top - s + ShadowDrop(Radius)),
+                             static_cast<std::uint32_t>(std::max(Width + 2 * s, 1)),
+                             static_cast<std::uint32_t>(std::max(Height + 2 * s, 1))};
+  xcb_configure_window(FConn, FWindow,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, v);
+  if (Width != FWidth || Height != FHeight || Radius != FRadius) FPainted = false;
+  FWidth = Width;
+  FHeight = Height;
+  FRadius = Radius;
+}
+
+void TX11PopupShadow::Paint() {
+  if (FPainted) return;
+  FPainted = true;
+  const int s = ShadowSpread(FRadius);
+  const int w = FWidth + 2 * s, h = FHeight + 2 * s;
+  if (FPixmap) xcb_free_pixmap(FConn, FPixmap);
+  FPixmap = xcb_generate_id(FConn);
+  xcb_create_pixmap(FConn, 32, FPixmap, FWindow, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h));
+  const std::vector<std::uint32_t> px = WindowCorners::ShadowPixels(FWidth, FHeight, FRadius, s);
+  const xcb_gcontext_t gc = xcb_generate_id(FConn);
+  xcb_create_gc(FConn, gc, FPixmap, 0, nullptr);
+  const std::size_t maxBytes = xcb_get_maximum_request_length(FConn) * 4u - 64u;
+  const int rowsPerBand = std::max(1, static_cast<int>(maxBytes / (static_cast<std::size_t>(w) * 4u)));
+  for (int y = 0; y < h; y += rowsPerBand) {
+    const int rows = std::min(rowsPerBand, h - y);
+    xcb_put_image(FConn, XCB_IMAGE_FORMAT_Z_PIXMAP, FPixmap, gc, static_cast<std::uint16_t>(w),
+                  static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(y), 0, 32,
+                  static_cast<std::uint32_t>(w) * 4u * rows,
+                  reinterpret_cast<const std::uint8_t*>(px.data() + static_cast<std::size_t>(y) * w));
+  }
+  xcb_free_gc(FConn, gc);
+  // The server paints the window from the picture on every exposure.
+  xcb_change_window_attributes(FConn, FWindow, XCB_CW_BACK_PIXMAP, &FPixmap);
+  xcb_clear_area(FConn, 0, FWindow, 0, 0, 0, 0);
+}
+
+void TX11PopupShadow::Show(xcb_window_t Popup) {
+  Paint();
+  xcb_map_window(FConn, FWindow);
+  const std::uint32_t below[] = {Popup, XCB_STACK_MODE_BELOW};
+  xcb_configure_window(FConn, FWindow, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, below);
+}
+
+void TX11PopupShadow::Hide() { xcb_unmap_window(FConn, FWindow); }

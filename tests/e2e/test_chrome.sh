@@ -2,8 +2,9 @@
 # The toolkit's window chrome under a real X server, once with a window manager (openbox)
 # and once without: dragging the title bar moves the window, the maximize button
 # maximizes and changes its glyph, Escape closes a menu flyout without running anything,
-# a click on an item runs it once and closes the flyout, a click elsewhere closes it, and
-# a content dialog returns the button that closed it.
+# a click on an item runs it once and closes the flyout, a click elsewhere closes it, a
+# content dialog returns the button that closed it, and Enter held on a dialog closes it
+# once.
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
 
@@ -127,6 +128,19 @@ run() {
   sleep 0.3
   xdotool key Escape
   expect_count "dialog result 0" 1
+
+  # Enter held on the dialog: the press closes it, and the release, which reaches the
+  # button that opened it, opens nothing.
+  click btnDialog2
+  session_wait_for 5 xdotool search --onlyvisible --name '^Dialog$' || fail "no dialog"
+  sleep 0.3
+  xdotool keydown Return
+  sleep 0.15
+  xdotool keyup Return
+  expect_count "dialog result 1" 2
+  sleep 1
+  ! xdotool search --onlyvisible --name '^Dialog$' >/dev/null || fail "the released Enter opened the dialog again"
+  [[ $(count "dialog result 1") == 2 ]] || fail "the dialog closed more than once"
 
   # The close button ends the program.
   click btnClose

@@ -141,6 +141,7 @@ void TfrmSettings::FormCreate() {
 
   FMinWidth = calc(dpi, 585);
   FMinHeight = calc(dpi, 300);
+  SetMinSize(FMinWidth, FMinHeight);
   const TRect work = Screen::PrimaryMonitor().WorkareaRect;
   const int w = calc(dpi, 900), h = calc(dpi, 600);
   SetBounds(work.Left + (work.Width() - w) / 2, work.Top + (work.Height() - h) / 2, w, h);
@@ -240,6 +241,7 @@ void TfrmSettings::MonitorMaybeChanged() {
   if (const int applied = KxListView1->Dpi(); applied != FPixelsPerInch) {
     FMinWidth = MulDiv(FMinWidth, applied, FPixelsPerInch);
     FMinHeight = MulDiv(FMinHeight, applied, FPixelsPerInch);
+    SetMinSize(FMinWidth, FMinHeight);
     FPixelsPerInch = applied;
     FormResize();
     KxScrollBox1->RefreshScrollBar();
@@ -260,6 +262,7 @@ void TfrmSettings::RescaleForDpi(int Old, int New) {
   SetBounds(Left(), Top(), MulDiv(w, New, Old), MulDiv(h, New, Old));
   FMinWidth = MulDiv(minW, New, Old);
   FMinHeight = MulDiv(minH, New, Old);
+  SetMinSize(FMinWidth, FMinHeight);
   FormResize();
   if (TKxItemBase* item = KxListView1->SelectedItem())
     if (auto* page = dynamic_cast<TKxPanel*>(item->Data())) page->MatchHeightToContent();

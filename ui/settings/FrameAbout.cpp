@@ -19,6 +19,7 @@ TfrmAbout::TfrmAbout() : TSettingsFrame("pnlAbout", 457, 305) {
   imgLogo = Add<TKxImage>(p, "imgLogo", 5, 22, 24, 24);
   imgLogo->SetImageType(itBitmap);
   imgLogo->SetImageSource("res:LOGO,PNGDATA");
+  imgLogo->SetImageOptions("Stretch=Uniform");  // the picture is larger than the box
   lblName = Text(p, "lblName", "Glowdock", 38, 26, 153, 24);
   lblVersion = Text(p, "lblVersion", std::string("Version ") + BuildInfo::Version, 0, 58, 153, 24);
   Text(p, "lblNotice", "Copyright (c) 2025 The Glowdock authors. MIT License.", 0, 88, 440, 24);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/MainLoop.h"
+#include "platform/Screen.h"
 #include "tests/unit/toolkit/FakeFormWindow.h"
 #include "toolkit/KxButton.h"
 #include "toolkit/KxContentDialog.h"
@@ -117,6 +118,51 @@ TEST_F(KxContentDialogTest, TheCallersControlIsPlacedAndSurvivesTheDialog) {
   }
   EXPECT_EQ(result, TKxContentDialogResult::Primary);
   EXPECT_EQ(control.Width(), 150);
+}
+
+TEST_F(KxContentDialogTest, EverythingScalesWithTheMonitorsDpi) {
+  int height96 = 0;
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    TMonitor m;
+    m.BoundsRect = m.WorkareaRect = Bounds(0, 0, 2560, 1600);
+    m.PixelsPerInch = dpi;
+    m.Primary = true;
+    Screen::SetMonitorsForTesting({m}, dpi);
+    auto d = CreateContentDialog(TKxBackdropType::Mica, &Owner, "Title", "Some text", "Save", "", "Cancel", 1,
+                                 nullptr);
+    d->Show();
+    EXPECT_EQ(d->Margin(), MulDiv(20, dpi, 96));
+    EXPECT_EQ(d->Width(), MulDiv(500, dpi, 96));
+    EXPECT_EQ(d->CloseButton()->Height(), MulDiv(38, dpi, 96));
+    EXPECT_EQ(d->Title()->Top(), d->Margin());
+    if (dpi == 96) height96 = d->Height();
+    else EXPECT_NEAR(d->Height(), height96 * 1.5, 2.0);
+    d->Hide();
+  }
+  Screen::SetMonitorsForTesting({}, 0);
+}
+
+TEST_F(KxContentDialogTest, AKeyHeldFromTheDialogDoesNotActOnTheOwnerWhenReleased) {
+  // The owner's focused button opened the dialog; Enter closes the dialog on its press,
+  // and the release then reaches the owner.
+  int clicks = 0;
+  auto* opener = Owner.Adopt(std::make_unique<TKxButton>());
+  opener->OnClicked = [&](TObject*) { ++clicks; };
+  Owner.Show();
+  opener->SetFocus();
+  auto d = Make("Save", "", 1);
+  d->Show();
+  d->DispatchKeyDown(VK_RETURN, 0);
+  d->DispatchKeyPress(13);
+  EXPECT_EQ(d->ModalResult(), TKxContentDialogResult::Primary);
+  EXPECT_FALSE(d->Visible());
+  Owner.DispatchKeyUp(VK_RETURN, 0);
+  EXPECT_EQ(clicks, 0);
+  // A key pressed and released on the owner still acts.
+  Owner.DispatchKeyDown(VK_RETURN, 0);
+  Owner.DispatchKeyUp(VK_RETURN, 0);
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

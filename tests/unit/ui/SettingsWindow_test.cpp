@@ -9,11 +9,13 @@
 #include <fstream>
 
 #include "../settings/TempFolder.h"
+#include "platform/Canvas.h"
 #include "platform/PngCodec.h"
 #include "platform/Screen.h"
 #include "settings/FormSetting.h"
 #include "settings/GlobalSetting.h"
 #include "settings/Setting.h"
+#include "tests/unit/toolkit/FakeFormWindow.h"
 #include "themes/Theme.h"
 #include "ui/settings/ThemePicker.h"
 #include "toolkit/KxItemBase.h"
@@ -296,4 +298,59 @@ TEST_F(SettingsWindowTest, OpensWithTheNavigationFocusedWithoutAFocusOutline) {
   EXPECT_TRUE(f.KxListView1->Focused());
   EXPECT_EQ(f.KxListView1->FocusState(), fsProgrammatic);
 }
+}  // namespace
+
+namespace {
+
+// The box of the About page's logo at each DPI shows the whole picture: its rounded
+// square lies inside the box with the picture's own clear margin around it.
+TEST_F(SettingsWindowTest, TheAboutLogoIsDrawnWholeIntoItsBox) {
+  for (const int dpi : {96, 144}) {
+    SCOPED_TRACE(dpi);
+    Screen::SetMonitorsForTesting({Monitor(dpi)}, dpi);
+    TfrmSettings& f = Open();
+    TKxImage& logo = *f.About()->imgLogo;
+    ASSERT_EQ(logo.Width(), calc(dpi, 24));
+    TCanvas c(logo.Width(), logo.Height());
+    logo.Paint(c);
+    c.Flush();
+    int left = c.Width(), top = c.Height(), right = -1, bottom = -1;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x)
+        if ((c.Pixel(x, y) >> 24) >= 128) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+          right = std::max(right, x);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_GE(left, 1);
+    EXPECT_GE(top, 1);
+    EXPECT_LE(right, c.Width() - 2);
+    EXPECT_LE(bottom, c.Height() - 2);
+    // Scaled down, not shrunk to a spot: the square spans most of the box.
+    EXPECT_GE(right - left + 1, c.Width() * 3 / 4);
+    EXPECT_GE(bottom - top + 1, c.Height() * 3 / 4);
+    CloseSettingsWindow();
+  }
+}
+
+// Another program destroys the window: the form closes as by its close button, storing
+// its placement, and "Settings..." then opens a new window.
+TEST_F(SettingsWindowTest, AWindowDestroyedByAnotherProgramClosesAndCanBeOpenedAgain) {
+  TWindowLog log;
+  SetFormWindowFactory([&log](TCustomForm&) { return std::make_unique<TFakeChromeWindow>(&log); });
+  TfrmSettings& f = Open();
+  f.SetBounds(140, 110, 1000, 700);
+  ASSERT_NE(f.Window(), nullptr);
+  f.DispatchWindowDestroyed();
+  EXPECT_EQ(frmSettings, nullptr);
+  EXPECT_FALSE(f.Visible());
+  TFakeWindows::Drain();  // frees the dead window and the form
+  TfrmSettings& g = Open();
+  EXPECT_NE(g.Window(), nullptr);
+  EXPECT_TRUE(g.Visible());
+  EXPECT_EQ(g.BoundsRect(), Bounds(140, 110, 1000, 700));
+  CloseSettingsWindow();  // while the log its window writes to exists
+}
+
 }  // namespace

@@ -120,9 +120,8 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
 TfrmMain::~TfrmMain() {
   FAppearanceWatcher.reset();
   tmrDpi.reset();
-  // Saving: the settings go into the store, the store to its file.
+  // Writing the file is Exit's step (or the program end's), not this one's.
   GlobalSetting.reset();
-  CloseSettingsStore();
   FBatteryMonitor.reset();
   FToggleKeysMonitor.reset();
   // The icons go before the composer and themes their renderers draw with.
@@ -370,8 +369,15 @@ void TfrmMain::ShowSettings() {
   logged = true;
 }
 
+bool TfrmMain::SaveSettings() {
+  if (!SettingsStore) return true;  // nothing was read, so nothing is written over
+  GlobalSetting->SaveSettings();
+  return CloseSettingsStore();
+}
+
 void TfrmMain::actExitExecute() {
   // The window first: its placement is stored before the settings file is written.
   if (SettingsWindow.Exists && SettingsWindow.Exists() && SettingsWindow.Close) SettingsWindow.Close();
+  if (!SaveSettings()) FSaveFailed = true;
   MainLoop::Quit();
 }

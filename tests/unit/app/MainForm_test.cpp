@@ -171,6 +171,22 @@ TEST_F(MainFormSeparateKeysTest, EachKeyHasItsHintFromTheStart) {
   EXPECT_EQ(Form->trayScroll().Hint(), "Scroll Lock: Off");
 }
 
+// Each item is named for what it shows; a theme that draws all three keys in one icon
+// names that icon for all of them.
+TEST_F(MainFormSeparateKeysTest, EachIconHasATitleOfItsOwn) {
+  WriteConfig("ToggleThemeName=Sep\nShowToggle=1\n");
+  Start();
+  const std::pair<TTrayIcon*, const char*> titles[] = {{&Form->TrayIcon1(), "Glowdock battery"},
+                                                       {&Form->trayCaps(), "Glowdock Caps Lock"},
+                                                       {&Form->trayNum(), "Glowdock Num Lock"},
+                                                       {&Form->trayScroll(), "Glowdock Scroll Lock"},
+                                                       {&Form->trayDefault(), "Glowdock"}};
+  for (const auto& [icon, title] : titles) EXPECT_EQ(icon->ItemTitle(), title) << icon->Name();
+  GlobalSetting->SetToggleThemeName("Simple");
+  ASSERT_FALSE(Form->ToggleTheme().HasNum());
+  EXPECT_EQ(Form->trayCaps().ItemTitle(), "Glowdock lock keys");
+}
+
 TEST_F(MainFormSeparateKeysTest, FallbackStepsAsideWhileAKeyIconShows) {
   WriteConfig("ToggleThemeName=Sep\nShowBattery=0\nShowToggle=1\nShowOnlyIfToggled=1\n");
   Start();

@@ -44,7 +44,7 @@ public:
   // and every key.
   virtual void SetPopupGrab(bool /*Value*/) {}
   // Compositor attributes of the frame (rounded corners, dark frame, backdrop material),
-  // numbered as the design's window-manager attributes; ignored where they do not exist.
+  // numbered as the Windows window-manager attributes; ignored where they do not exist.
   virtual void SetFrameAttribute(int /*Attribute*/, int /*Value*/) {}
   // Rounds the window's corners by Radius pixels (0: square). Pixels the form leaves
   // transparent there show what lies below where the desktop composites windows; elsewhere

@@ -51,6 +51,12 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FTrayNum = std::make_unique<TTrayIcon>("num", 1);
   FTrayScroll = std::make_unique<TTrayIcon>("scroll", 2);
   FTrayDefault = std::make_unique<TTrayIcon>("default", 4);
+  // Names that tell the items apart in a panel's list and for screen readers; the fallback
+  // icon stands for the whole program and keeps the application title.
+  FTrayIcon1->SetTitle("Glowdock battery");
+  FTrayCaps->SetTitle("Glowdock Caps Lock");
+  FTrayNum->SetTitle("Glowdock Num Lock");
+  FTrayScroll->SetTitle("Glowdock Scroll Lock");
   FTrayIcon1->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { TrayIcon1MouseUp(b); };
   FTrayCaps->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 0); };
   FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };
@@ -120,9 +126,8 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
 TfrmMain::~TfrmMain() {
   FAppearanceWatcher.reset();
   tmrDpi.reset();
-  // Saving: the settings go into the store, the store to its file.
+  // Writing the file is Exit's step (or the program end's), not this one's.
   GlobalSetting.reset();
-  CloseSettingsStore();
   FBatteryMonitor.reset();
   FToggleKeysMonitor.reset();
   // The icons go before the composer and themes their renderers draw with.
@@ -276,6 +281,8 @@ void TfrmMain::UpdateToggleIcons() {
         return bmp ? PixmapFromBitmap(*bmp) : TTrayPixmap{};
       });
   };
+  // A theme without Num and Scroll pictures shows all three keys in the Caps icon.
+  FTrayCaps->SetTitle(hasNum || hasScroll ? "Glowdock Caps Lock" : "Glowdock lock keys");
   render(*FTrayCaps, 0);
   FTrayCaps->SetVisible(vis.Caps);
   if (hasNum) render(*FTrayNum, 1);
@@ -370,8 +377,15 @@ void TfrmMain::ShowSettings() {
   logged = true;
 }
 
+bool TfrmMain::SaveSettings() {
+  if (!SettingsStore) return true;  // nothing was read, so nothing is written over
+  GlobalSetting->SaveSettings();
+  return CloseSettingsStore();
+}
+
 void TfrmMain::actExitExecute() {
   // The window first: its placement is stored before the settings file is written.
   if (SettingsWindow.Exists && SettingsWindow.Exists() && SettingsWindow.Close) SettingsWindow.Close();
+  if (!SaveSettings()) FSaveFailed = true;
   MainLoop::Quit();
 }

@@ -50,7 +50,8 @@ class TfrmMain : public TObject {
 public:
   // FormCreate: opens the settings, loads the themes, starts the monitors.
   explicit TfrmMain(TMainFormServices Services = {});
-  // FormDestroy: saves the settings and frees everything in order.
+  // FormDestroy: puts the settings into the store (writing the file is Exit's step) and
+  // frees everything in order.
   ~TfrmMain() override;
   TfrmMain(const TfrmMain&) = delete;
   TfrmMain& operator=(const TfrmMain&) = delete;
@@ -64,9 +65,14 @@ public:
   TAction actPowerOptions;
   TAction actPreferences;
   TAction actExit;
-  // "Exit": closes the settings window (its placement is stored), then ends the main
-  // loop; the destructor writes the settings file.
+  // "Exit": closes the settings window (its placement is stored), writes the settings
+  // file, then ends the main loop.
   void actExitExecute();
+  // Exit's saving step: every option into the store, the store into its file. False when
+  // the file could not be written (said on standard error; the old file stays as it was).
+  bool SaveSettings();
+  // An Exit whose save failed: the program's end reports it by its status.
+  bool SaveFailed() const { return FSaveFailed; }
   // "Settings...": through SettingsWindow.Show.
   void ShowSettings();
   static TSettingsWindowHooks SettingsWindow;
@@ -138,6 +144,7 @@ private:
   } FBatteryDrawn;
   TBatteryPicture BatteryPicture() const;
   TBatteryWarning FBatteryWarning;
+  bool FSaveFailed = false;
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);  // menu clicks posted late check it
 };
 

@@ -12,17 +12,9 @@
 #include "settings/Setting.h"
 #include "toolkit/KxMenuFlyout.h"
 
-namespace {
-
-// A signal that comes while the libraries initialise waits for the loop as well.
-void MaskSignalsAtLoad(int, char**, char**) { MainLoop::MaskTerminationSignals(); }
-[[gnu::used, gnu::section(".preinit_array")]] void (*const MaskAtLoad)(int, char**, char**) = MaskSignalsAtLoad;
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  // Before anything else, so that no signal finds the program half-made.
-  MainLoop::BlockTerminationSignals();
+  // Before anything else, so that no end request finds the program half-made.
+  MainLoop::HoldEndRequests();
   if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
   SetPlatformBackend(SystemPlatformBackend());
   if (!TTrayIcon::HostPossible()) {
@@ -33,15 +25,21 @@ int main(int argc, char** argv) {
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");
   InitializeSettingsStore();
+  int status = 0;
   {
     std::unique_ptr<TKxMenuFlyout> KxMenuFlyout1;  // outlives the controller that opens it
     TfrmMain form;
     ConnectSettingsWindow(form);
     KxMenuFlyout1 = ConnectTrayFlyout(form);
-    // A logout or kill request ends the program the way "Exit" does, so settings are saved.
-    MainLoop::SetTerminateHandler([&form] { form.actExitExecute(); });
+    // A logout or kill request ends the program the way "Exit" does, so settings are saved;
+    // so does a lost display, which is a failure.
+    MainLoop::SetEndHandler([&form, &status](MainLoop::TEndCause Cause) {
+      if (Cause == MainLoop::TEndCause::ecDisplayLost) status = 1;
+      form.actExitExecute();
+    });
     MainLoop::Run();
+    if (form.SaveFailed()) status = 1;
   }
-  FinalizeSettingsStore();
-  return 0;
+  if (!FinalizeSettingsStore()) status = 1;
+  return status;
 }

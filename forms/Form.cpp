@@ -277,7 +277,9 @@ void TCustomForm::SetPopupParent(TCustomForm* Value) {
 void TCustomForm::SysCommand(unsigned Command) {
   const auto edge = [](unsigned C) {
     // The pointer-size commands carry the side in their low bits (1 left .. 8 bottom right).
-    static const int kEdges[] = {-1, 7, 3, 1, 0, 2, 5, 6, 4};
+    using M = TMoveResize;
+    static const M kEdges[] = {M::mrMove,        M::mrLeft,        M::mrRight,   M::mrTop,   M::mrTopLeft,
+                               M::mrTopRight, M::mrBottom, M::mrBottomLeft, M::mrBottomRight};
     return kEdges[C & 0xF];
   };
   switch (Command & 0xFFF0) {
@@ -286,12 +288,14 @@ void TCustomForm::SysCommand(unsigned Command) {
         ReleaseCapture();
         if (FWindow) FWindow->BeginMoveResize(Screen::CursorPos(), edge(Command));
       } else if (FWindow) {
-        FWindow->BeginMoveResize(Screen::CursorPos(), 9);
+        FWindow->BeginMoveResize(Screen::CursorPos(), TMoveResize::mrKeyboardSize);
       }
       break;
     case scMove:
       ReleaseCapture();
-      if (FWindow) FWindow->BeginMoveResize(Screen::CursorPos(), Command == scMove ? 10 : 8);
+      if (FWindow)
+        FWindow->BeginMoveResize(Screen::CursorPos(),
+                                 Command == scMove ? TMoveResize::mrKeyboardMove : TMoveResize::mrMove);
       break;
     case scMinimize: SetWindowState(TWindowState::wsMinimized); break;
     case scMaximize: SetWindowState(TWindowState::wsMaximized); break;

@@ -38,8 +38,8 @@ constexpr int htClient = 1, htCaption = 2, htMaxButton = 9, htLeft = 10, htRight
 constexpr unsigned scSize = 0xF000, scMove = 0xF010, scDragMove = 0xF012, scMinimize = 0xF020,
                    scMaximize = 0xF030, scClose = 0xF060, scRestore = 0xF120;
 
-// Sees a form's window events before the form does (the window-procedure hook of the
-// design): the frame part under the pointer and the activation changes.
+// Sees a form's window events before the form does (a window-procedure hook): the frame
+// part under the pointer and the activation changes.
 class TFormHook {
 public:
   virtual ~TFormHook() = default;

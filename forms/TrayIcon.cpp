@@ -227,6 +227,12 @@ void TTrayIcon::SetIcon(std::vector<TTrayPixmap> Images, TTrayRenderer Render) {
 
 void TTrayIcon::ClearIcon() { SetIcon({}, {}); }
 
+void TTrayIcon::SetTitle(const std::string& Value) {
+  if (Value == FTitle) return;
+  FTitle = Value;
+  if (FItem) FItem->TitleChanged();
+}
+
 void TTrayIcon::SetHint(const std::string& Value) {
   std::string hint = CutChars(Value, kMaxHintChars);
   if (hint == FHint) return;
@@ -282,6 +288,7 @@ void TTrayIcon::SetApplicationTitle(const std::string& Title) {
   gTitle = Title;
   TTrayHost::Get().ForEachItem([](TTrayIcon& Icon) {
     if (Icon.FHint.empty()) Icon.FItem->HintChanged();
+    if (Icon.FTitle.empty()) Icon.FItem->TitleChanged();
   });
 }
 

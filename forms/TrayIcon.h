@@ -47,6 +47,11 @@ public:
   // How often the picture has changed (each change is announced to the host).
   unsigned PictureChanges() const { return FPictureChanges; }
 
+  // The item's name for screen readers and a panel's list of items ("Glowdock battery");
+  // empty names it by the application title.
+  const std::string& Title() const { return FTitle; }
+  void SetTitle(const std::string& Value);
+
   // Tooltip; cut to 127 characters. Empty shows the application title.
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Value);
@@ -104,7 +109,7 @@ public:
   static void HideTooltip();
 
   // The application-wide settings above, as the tray backends read them.
-  std::string ItemTitle() const override { return ApplicationTitle(); }
+  std::string ItemTitle() const override { return FTitle.empty() ? ApplicationTitle() : FTitle; }
   int ItemDpi() const override { return ScreenDpi(); }
   bool ShowItemTooltip(const std::string& Text, TPoint At) override { return ShowTooltip(Text, At); }
   void HideItemTooltip() override { HideTooltip(); }
@@ -120,6 +125,7 @@ private:
   std::vector<TTrayPixmap> FImages;
   TTrayRenderer FRender;
   unsigned FPictureChanges = 0;
+  std::string FTitle;
   std::string FHint;
   std::string FBalloonHint;
   bool FVisible = false;

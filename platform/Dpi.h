@@ -1,12 +1,5 @@
-// The screen's resolution as the desktop sets it: Xft.dpi of the X resource database.
+// The screen's resolution as the desktop sets it.
 #pragma once
 
-#include <string>
-
-// Xft.dpi of a resource database text (the RESOURCE_MANAGER format); 0 when it is absent
-// or not a positive number.
-double XftDpiFromResources(const std::string& Resources);
-// Xft.dpi of the root window's resource database; 0 when unset or without a display.
-double XftDpi();
-// The primary monitor's pixels per inch: Xft.dpi rounded, else 96.
+// The primary monitor's pixels per inch as the desktop sets it for fonts, else 96.
 int PrimaryMonitorPixelsPerInch();

@@ -20,6 +20,12 @@ struct TPixelView {
 };
 
 // The window of one form, as the form sees it.
+// What a drag handed to the window manager does.
+enum class TMoveResize {
+  mrTopLeft, mrTop, mrTopRight, mrRight, mrBottomRight, mrBottom, mrBottomLeft, mrLeft,
+  mrMove, mrKeyboardSize, mrKeyboardMove
+};
+
 class TFormWindow {
 public:
   virtual ~TFormWindow() = default;
@@ -34,17 +40,17 @@ public:
   virtual void Present(const TPixelView& Pixels, const TRect& Dirty) = 0;
   // Raises the window and gives it the keyboard focus.
   virtual void Activate() = 0;
-  // Hands a pointer drag to the window manager: Edge 8 moves, 0..7 resize (EWMH order),
-  // 9 and 10 size and move by keyboard. Without a window manager the window follows the
-  // pointer itself.
-  virtual void BeginMoveResize(TPoint ScreenPos, int Edge) = 0;
+  // Hands a pointer drag to the window manager (moving, or resizing from an edge or corner),
+  // or a keyboard move or resize. Without a window manager the window follows the pointer
+  // itself.
+  virtual void BeginMoveResize(TPoint ScreenPos, TMoveResize Kind) = 0;
   // Keeps the window above Owner and tells the window manager it belongs to it.
   virtual void SetTransientFor(TFormWindow* /*Owner*/) {}
   // A popup with the grab sees every press, also outside it (reported as a deactivation),
   // and every key.
   virtual void SetPopupGrab(bool /*Value*/) {}
   // Compositor attributes of the frame (rounded corners, dark frame, backdrop material),
-  // numbered as the design's window-manager attributes; ignored where they do not exist.
+  // numbered as the Windows window-manager attributes; ignored where they do not exist.
   virtual void SetFrameAttribute(int /*Attribute*/, int /*Value*/) {}
   // Rounds the window's corners by Radius pixels (0: square). Pixels the form leaves
   // transparent there show what lies below where the desktop composites windows; elsewhere

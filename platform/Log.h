@@ -3,12 +3,14 @@
 // shows everything.
 #pragma once
 
+#include "platform/Compiler.h"
+
 enum class TLogLevel { llError, llWarning, llInfo, llDebug };
 
-void LogError(const char* Fmt, ...) __attribute__((format(printf, 1, 2)));
-void LogWarning(const char* Fmt, ...) __attribute__((format(printf, 1, 2)));
-void LogInfo(const char* Fmt, ...) __attribute__((format(printf, 1, 2)));
-void LogDebug(const char* Fmt, ...) __attribute__((format(printf, 1, 2)));
+void LogError(const char* Fmt, ...) GLOWDOCK_PRINTF_FORMAT(1, 2);
+void LogWarning(const char* Fmt, ...) GLOWDOCK_PRINTF_FORMAT(1, 2);
+void LogInfo(const char* Fmt, ...) GLOWDOCK_PRINTF_FORMAT(1, 2);
+void LogDebug(const char* Fmt, ...) GLOWDOCK_PRINTF_FORMAT(1, 2);
 
 // Whether messages of Level are written (read from the environment once).
 bool LogEnabled(TLogLevel Level);

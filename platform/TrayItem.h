@@ -17,6 +17,7 @@ public:
   virtual ~ITrayItem() = default;
   virtual void IconChanged() = 0;
   virtual void HintChanged() = 0;
+  virtual void TitleChanged() = 0;
 };
 
 // The icon behind a tray item: what the item shows, and where its clicks and hovers go.
@@ -28,8 +29,9 @@ public:
   virtual TTrayPixmap PixmapForSize(int Size) const = 0;
   virtual std::string EffectiveHint() const = 0;
   virtual void MouseUp(TMouseButton Button, int X, int Y) = 0;
-  // Application-wide: the title that names the items, the DPI their sizes follow, and the
-  // tooltip shown for hosts that have none of their own (ShowItemTooltip tells whether one shows).
+  // The name of the item for screen readers and a panel's list of items; application-wide:
+  // the DPI their sizes follow, and the tooltip shown for hosts that have none of their own
+  // (ShowItemTooltip tells whether one shows).
   virtual std::string ItemTitle() const = 0;
   virtual int ItemDpi() const = 0;
   virtual bool ShowItemTooltip(const std::string& Text, TPoint At) = 0;

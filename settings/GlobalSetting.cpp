@@ -1,5 +1,7 @@
 #include "settings/GlobalSetting.h"
 
+std::unique_ptr<TGlobalSetting> GlobalSetting;
+
 namespace {
 
 constexpr std::uint32_t Opaque(std::uint32_t RGB) { return 0xFF000000u | RGB; }

@@ -4,13 +4,9 @@
 #include <exception>
 
 #include "platform/Log.h"
-#include "settings/GlobalSetting.h"
 #include "settings/SettingsPaths.h"
 
-// Defined together so that, should they outlive the controller, GlobalSetting is destroyed
-// (and saves) while the store still exists.
 std::unique_ptr<TMemIniFile> SettingsStore;
-std::unique_ptr<TGlobalSetting> GlobalSetting;
 
 namespace {
 
@@ -50,14 +46,17 @@ bool CloseSettingsStore() {
   bool written = true;
   try {
     SettingsStore->UpdateFile();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The changes of this session are lost; the file keeps what it had.
+    LogError("settings not saved to %s (%s); the previous file is kept", SettingsStore->FileName().c_str(),
+             e.what());
     written = false;
   }
   SettingsStore.reset();
   return written;
 }
 
-void FinalizeSettingsStore() { CloseSettingsStore(); }
+bool FinalizeSettingsStore() { return !SettingsStore || CloseSettingsStore(); }
 
 std::vector<TSettingProperty> TSetting::SortedProperties() {
   auto props = PublishedProperties();

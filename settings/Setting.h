@@ -5,11 +5,12 @@
 //   ReplaceSettingsStore();      // controller start-up: the program's own file
 //   GlobalSetting = std::make_unique<TGlobalSetting>();   // defaults, then loaded
 //   ...
-//   GlobalSetting.reset();       // saves every option into the store
-//   CloseSettingsStore();        // writes the file (atomically), frees the store
-//   FinalizeSettingsStore();     // program end: writes a store still open
+//   GlobalSetting->SaveSettings();   // Exit: every option into the store
+//   CloseSettingsStore();            // Exit: writes the file (atomically), frees the store
+//   FinalizeSettingsStore();         // program end: writes a store still open
 // None of these functions throws; a store that cannot be opened stays null and
-// the settings then keep their defaults and are not saved.
+// the settings then keep their defaults and are not saved. A failed write is said on
+// standard error, once, with the file and the system's reason.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +34,11 @@ void InitializeSettingsStore();
 // GetProgramConfigFileName() and opens that file. True when a store is open afterwards.
 bool ReplaceSettingsStore();
 // Exit: writes SettingsStore to its file, frees it and clears it. False when there was no
-// store or the write failed (the old file is then left as it was).
+// store or the write failed (the old file is then left as it was, and the failure logged).
 bool CloseSettingsStore();
-// End of the program: a store still open is written (errors ignored) and freed.
-void FinalizeSettingsStore();
+// End of the program: a store still open is written and freed. False only when that write
+// failed (logged as above).
+bool FinalizeSettingsStore();
 
 enum class TPropertyKind { pkOrdinal, pkFloat, pkString };
 
@@ -89,6 +91,10 @@ class TSetting : public TObject {
 public:
   const std::string& SectionName() const { return FSectionName; }
 
+  // Writes every property into SettingsStore (memory only) after creating the default
+  // settings folder. False without a store or on an error.
+  bool SaveSettings();
+
 protected:
   // Sets FSectionName and every default.
   virtual void ResetToDefault() = 0;
@@ -97,9 +103,6 @@ protected:
   // Reads every property from SettingsStore through its setter, the current value being the
   // default, in case-insensitive name order. False without a store or on an error.
   bool LoadSettings();
-  // Writes every property into SettingsStore (memory only) after creating the default
-  // settings folder. False without a store or on an error.
-  bool SaveSettings();
 
   std::string FSectionName;
 

@@ -13,7 +13,6 @@
 #include "toolkit/KxControl.h"
 #include "toolkit/KxGraphicControl.h"
 #include "toolkit/KxHint.h"
-#include "toolkit/KxTitlebar.h"
 #include "toolkit/PainterBase.h"
 
 namespace {

@@ -9,8 +9,16 @@
 #include "forms/Form.h"
 #include "toolkit/KxTypes.h"
 
-class TKxTitlebar;
 class TWindowsThemeManager;
+
+// What the backdrop tells the form's title bar (TKxTitlebar): the activation and window
+// state changes it reports to the form.
+class IKxFrameTitle {
+public:
+  virtual ~IKxFrameTitle() = default;
+  virtual void SetActive(bool Value) = 0;
+  virtual void UpdateWindowState() = 0;
+};
 
 // Window-manager attributes of the frame (see TFormWindow::SetFrameAttribute).
 constexpr int waUseImmersiveDarkMode = 20, waWindowCornerPreference = 33, waSystemBackdropType = 38,
@@ -28,8 +36,8 @@ public:
   TKxTheme Theme() const { return FTheme; }
   virtual void SetTheme(TKxTheme Value);
   // Not owned.
-  TKxTitlebar* Titlebar() const { return FTitlebar; }
-  void SetTitlebar(TKxTitlebar* Value) { FTitlebar = Value; }
+  IKxFrameTitle* Titlebar() const { return FTitlebar; }
+  void SetTitlebar(IKxFrameTitle* Value) { FTitlebar = Value; }
   TKxBackdropType BackdropType() const { return FBackdropType; }
   void SetBackdropType(TKxBackdropType Value);
   bool SystemAccentColor() const { return FSystemAccentColor; }
@@ -54,7 +62,7 @@ public:
   // DPI and the glass flag into Control and everything below it.
   void InitControl(TControl* Control, int Dpi);
 
-  // What the form's window reports (the messages the design's hook handles).
+  // What the form's window reports (the messages its hook handles).
   // The desktop's appearance changed.
   void SettingChange();
   // The form's monitor now has Dpi pixels per inch.
@@ -81,7 +89,7 @@ private:
   TControl* FOwner;
   TCustomForm* FForm;  // the owner when it is a form
   TKxTheme FTheme = thLight;
-  TKxTitlebar* FTitlebar = nullptr;
+  IKxFrameTitle* FTitlebar = nullptr;
   TKxBackdropType FBackdropType = TKxBackdropType::Solid;
   bool FSystemAccentColor = true;
   TARGB FCustomAccentColor = 0xFF005A9E;

@@ -55,7 +55,7 @@ public:
   // Sizes the items, places the form and shows it.
   void Popup(TPoint Pos);
   void Popup(TControl* Control);
-  // Closes the form after the current event (the design's message 0x0459).
+  // Closes the form after the current event (a posted close message).
   void PostClose();
 
   void KeyPress(char32_t& Key) override;

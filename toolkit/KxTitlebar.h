@@ -8,6 +8,7 @@
 
 #include "forms/Actions.h"
 #include "forms/Form.h"
+#include "toolkit/KxFormStyleBackdrop.h"
 #include "toolkit/KxPanel.h"
 
 class TKxAppBarButton;
@@ -16,7 +17,7 @@ class TKxMenuFlyout;
 class TKxSystemButton;
 class TKxTextBlock;
 
-class TKxTitlebar : public TKxPanel {
+class TKxTitlebar : public TKxPanel, public IKxFrameTitle {
 public:
   TKxTitlebar();
   ~TKxTitlebar() override;
@@ -41,7 +42,7 @@ public:
   void SetImageSource(const std::string& Value);
   // Read from the close button; written to all three caption buttons.
   bool Active() const;
-  void SetActive(bool Value);
+  void SetActive(bool Value) override;
   bool CloseOnItconDblClick() const { return FCloseOnItconDblClick; }
   void SetCloseOnItconDblClick(bool Value) { FCloseOnItconDblClick = Value; }
   bool IsFullScreen() const { return FIsFullScreen; }
@@ -53,7 +54,7 @@ public:
   TKxMenuFlyout* SystemMenu() const { return FSystemMenu.get(); }
 
   // The maximize glyph and full screen follow the form's window state.
-  void UpdateWindowState();
+  void UpdateWindowState() override;
 
   void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
   void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;

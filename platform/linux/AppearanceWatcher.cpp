@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Dpi.h"
+#include "platform/linux/XftDpi.h"
 #include "platform/Guard.h"
 #include "platform/linux/GLibHandles.h"
 #include "platform/linux/XConnection.h"

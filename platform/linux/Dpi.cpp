@@ -1,4 +1,5 @@
 #include "platform/Dpi.h"
+#include "platform/linux/XftDpi.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_xrm.h>

@@ -298,7 +298,10 @@ public:
     XConnection::Flush();
   }
 
-  void BeginMoveResize(TPoint ScreenPos, int Edge) override {
+  void BeginMoveResize(TPoint ScreenPos, TMoveResize Kind) override {
+    // The kinds are declared in _NET_WM_MOVERESIZE's order: 0..7 edges, 8 move, 9 and 10 keyboard.
+    static_assert(static_cast<int>(TMoveResize::mrLeft) == 7 && static_cast<int>(TMoveResize::mrKeyboardMove) == 10);
+    const int Edge = static_cast<int>(Kind);
     if (X11WindowManager::Running(FConn))
       X11WindowManager::SendMoveResize(FConn, FWindow, ScreenPos, Edge);
     else if (Edge >= 0 && Edge <= 8)

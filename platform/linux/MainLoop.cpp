@@ -19,17 +19,22 @@ namespace {
 
 GMainLoop* gLoop = nullptr;
 bool gQuitRequested = false;
-std::function<void()> gTerminate;
+std::function<void(MainLoop::TEndCause)> gEndHandler;
 bool gSignalsInstalled = false;
 bool gQuitting = false;  // Quit was called while the loop ran
 
-gboolean OnSignal(gpointer) {
-  GuardedCall("Terminate handler", [] {
-    if (gTerminate)
-      gTerminate();
+void CallEndHandler(MainLoop::TEndCause Cause) {
+  GuardedCall("End handler", [Cause] {
+    if (gEndHandler)
+      gEndHandler(Cause);
     else
       MainLoop::Quit();
   });
+}
+
+// SIGTERM, SIGINT and SIGHUP are the session's and the user's end requests.
+gboolean OnSignal(gpointer) {
+  CallEndHandler(MainLoop::TEndCause::ecRequested);
   return G_SOURCE_CONTINUE;
 }
 
@@ -77,13 +82,13 @@ void WatchStartup() {
 
 namespace MainLoop {
 
-void MaskTerminationSignals() {
+void HoldEndRequestsAtLoad() {
   const sigset_t set = TerminationSet();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-void BlockTerminationSignals() {
-  MaskTerminationSignals();
+void HoldEndRequests() {
+  HoldEndRequestsAtLoad();
   std::thread(WatchStartup).detach();
 }
 
@@ -127,7 +132,17 @@ void Post(std::function<void()> Work) {
       job, [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-void SetTerminateHandler(std::function<void()> Handler) { gTerminate = std::move(Handler); }
+void SetEndHandler(std::function<void(TEndCause Cause)> Handler) { gEndHandler = std::move(Handler); }
+
+void RequestEnd(TEndCause Cause) {
+  g_idle_add_full(
+      G_PRIORITY_HIGH,
+      [](gpointer data) -> gboolean {
+        CallEndHandler(static_cast<TEndCause>(GPOINTER_TO_INT(data)));
+        return G_SOURCE_REMOVE;
+      },
+      GINT_TO_POINTER(static_cast<int>(Cause)), nullptr);
+}
 
 bool Iterate(bool MayBlock) { return g_main_context_iteration(nullptr, MayBlock); }
 

@@ -10,7 +10,7 @@ void ShowDesktopNotification(const std::string& AppName, const std::string& Summ
   GError* error = nullptr;
   const TGObjectPtr<GDBusConnection> bus(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error));
   if (!bus) {
-    LogGError(TLogLevel::llDebug, error, "Notification: finding the session bus");
+    LogGError(TLogLevel::llWarning, error, "Notification not shown: finding the session bus");
     return;
   }
   GVariantBuilder hints;
@@ -26,7 +26,7 @@ void ShowDesktopNotification(const std::string& AppName, const std::string& Summ
       [](GObject* Source, GAsyncResult* Result, gpointer) {
         GError* error = nullptr;
         const TGVariantPtr reply(g_dbus_connection_call_finish(G_DBUS_CONNECTION(Source), Result, &error));
-        LogGError(TLogLevel::llDebug, error, "Sending a notification to org.freedesktop.Notifications");
+        LogGError(TLogLevel::llWarning, error, "Notification not shown: sending it to org.freedesktop.Notifications");
       },
       nullptr);
 }

@@ -145,6 +145,8 @@ void TStatusNotifierItem::IconChanged() {
 
 void TStatusNotifierItem::HintChanged() { Emit("NewToolTip"); }
 
+void TStatusNotifierItem::TitleChanged() { Emit("NewTitle"); }
+
 GVariant* TStatusNotifierItem::IconPixmapVariant() {
   // Drawn when a host first asks after a change, then kept: hosts read it more than once.
   if (!FPixmapCache) {

@@ -24,6 +24,7 @@ public:
 
   void IconChanged() override;
   void HintChanged() override;
+  void TitleChanged() override;
 
   // The bus name the item registered (empty when the bus could not be reached).
   const std::string& BusName() const { return FBusName; }

@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "platform/Guard.h"
+#include "platform/Log.h"
+#include "platform/MainLoop.h"
 #include "platform/linux/XcbReply.h"
 
 namespace {
@@ -61,10 +63,36 @@ void Drain() {
   xcb_flush(gConn);
 }
 
+const char* ConnectionErrorText(int Error) {
+  switch (Error) {
+    case XCB_CONN_ERROR: return "the connection broke (the X server ended or the socket failed)";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "an extension the program uses is missing";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "a request was longer than the server accepts";
+    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name could not be parsed";
+    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the display has no such screen";
+    default: return "unknown error";
+  }
+}
+
+bool Broken() { return gConn && xcb_connection_has_error(gConn); }
+
+// A display that went away takes every window and tray item with it: said once, then the
+// program is asked to end (it saves its settings on the way).
+void ReportLost() {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  const int error = xcb_connection_has_error(gConn);
+  LogError("lost the connection to the X server (error %d: %s); ending", error, ConnectionErrorText(error));
+  MainLoop::RequestEnd(MainLoop::TEndCause::ecDisplayLost);
+}
+
 // Events already read into xcb's queue do not wake poll(): check the queue before sleeping.
 gboolean Prepare(GSource*, gint* Timeout) {
   *Timeout = -1;
   if (!gConn) return FALSE;
+  if (Broken()) return TRUE;  // found by a request made elsewhere: dispatch reports it
   xcb_flush(gConn);
   if (!gPending) gPending = Reply(xcb_poll_for_queued_event(gConn));
   return gPending != nullptr;
@@ -72,12 +100,16 @@ gboolean Prepare(GSource*, gint* Timeout) {
 
 gboolean Check(GSource* S) {
   auto* src = reinterpret_cast<XSource*>(S);
-  return gPending != nullptr || (src->Poll.revents & G_IO_IN) != 0;
+  // A hang-up without data still needs a dispatch: reading is how xcb learns of it.
+  return gPending != nullptr || Broken() || (src->Poll.revents & (G_IO_IN | G_IO_HUP | G_IO_ERR)) != 0;
 }
 
 gboolean DispatchSource(GSource*, GSourceFunc, gpointer) {
   Drain();
-  if (gConn && xcb_connection_has_error(gConn)) return G_SOURCE_REMOVE;
+  if (Broken()) {
+    ReportLost();
+    return G_SOURCE_REMOVE;
+  }
   return G_SOURCE_CONTINUE;
 }
 

@@ -185,9 +185,7 @@ TXEmbedItem::TXEmbedItem(ITrayItemOwner& Icon) : FIcon(Icon) {
   hints[6] = hints[16] = std::uint32_t(FHeight);
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                       hints);
-  const std::string title = FIcon.ItemTitle();
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_NAME"),
-                      XConnection::Atom("UTF8_STRING"), 8, title.size(), title.data());
+  TitleChanged();
   const char wmClass[] = "glowdock-tray\0Glowdock";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof wmClass,
                       wmClass);
@@ -215,6 +213,15 @@ TXEmbedItem::~TXEmbedItem() {
 }
 
 void TXEmbedItem::IconChanged() { Paint(); }
+
+void TXEmbedItem::TitleChanged() {
+  xcb_connection_t* c = XConnection::Get();
+  if (FWindow == XCB_NONE || !c) return;
+  const std::string title = FIcon.ItemTitle();
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_NAME"),
+                      XConnection::Atom("UTF8_STRING"), 8, title.size(), title.data());
+  XConnection::Flush();
+}
 
 void TXEmbedItem::HintChanged() {
   if (FTooltipShown) ShowTooltip();

@@ -25,6 +25,7 @@ public:
 
   void IconChanged() override;
   void HintChanged() override;
+  void TitleChanged() override;
 
   xcb_window_t Window() const { return FWindow; }
 

@@ -8,6 +8,7 @@
 #include "monitors/BatteryMonitor.h"
 #include "monitors/ToggleKeysMonitor.h"
 #include "forms/TrayIcon.h"
+#include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "settings/GlobalSetting.h"
 #include "settings/Setting.h"
@@ -170,6 +171,22 @@ TEST_F(MainFormSeparateKeysTest, EachKeyHasItsHintFromTheStart) {
   EXPECT_EQ(Form->trayScroll().Hint(), "Scroll Lock: Off");
 }
 
+// Each item is named for what it shows; a theme that draws all three keys in one icon
+// names that icon for all of them.
+TEST_F(MainFormSeparateKeysTest, EachIconHasATitleOfItsOwn) {
+  WriteConfig("ToggleThemeName=Sep\nShowToggle=1\n");
+  Start();
+  const std::pair<TTrayIcon*, const char*> titles[] = {{&Form->TrayIcon1(), "Glowdock battery"},
+                                                       {&Form->trayCaps(), "Glowdock Caps Lock"},
+                                                       {&Form->trayNum(), "Glowdock Num Lock"},
+                                                       {&Form->trayScroll(), "Glowdock Scroll Lock"},
+                                                       {&Form->trayDefault(), "Glowdock"}};
+  for (const auto& [icon, title] : titles) EXPECT_EQ(icon->ItemTitle(), title) << icon->Name();
+  GlobalSetting->SetToggleThemeName("Simple");
+  ASSERT_FALSE(Form->ToggleTheme().HasNum());
+  EXPECT_EQ(Form->trayCaps().ItemTitle(), "Glowdock lock keys");
+}
+
 TEST_F(MainFormSeparateKeysTest, FallbackStepsAsideWhileAKeyIconShows) {
   WriteConfig("ToggleThemeName=Sep\nShowBattery=0\nShowToggle=1\nShowOnlyIfToggled=1\n");
   Start();
@@ -208,11 +225,15 @@ TEST_F(MainFormTest, LowBatteryWarningOncePerLowPeriod) {
   EXPECT_FALSE(Form->BatteryWarningDisplayed());
 }
 
-TEST_F(MainFormTest, DestroyingTheFormWritesTheSettings) {
+// Writing the file is a step of its own: destroying the controller only fills the store,
+// the program's end writes it.
+TEST_F(MainFormTest, DestroyingTheFormLeavesTheWriteToTheProgramsEnd) {
   InitializeSettingsStore();
   Start();
   GlobalSetting->SetLowBatteryPercentage(40);
   Form.reset();
+  EXPECT_FALSE(fs::exists(FDir / "Glowdock/config.cfg"));
+  EXPECT_TRUE(FinalizeSettingsStore());
   EXPECT_FALSE(SettingsStore);
   std::ifstream in(FDir / "Glowdock/config.cfg");
   const std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -297,4 +318,30 @@ TEST_F(MainFormTest, ExitClosesTheSettingsWindowFirstThenEndsTheLoopAndWritesThe
   // A menu click that arrives after the controller is gone does nothing.
   menu.front().OnClick();
   TfrmMain::SettingsWindow = {};
+}
+
+namespace {
+std::vector<std::string> gLogLines;
+}  // namespace
+
+// Exit into a folder that cannot take the file (a plain file stands where it was): one error
+// line names the file and the system's reason, and the controller reports the failure.
+TEST_F(MainFormTest, AFailedSaveAtExitSaysWhereAndWhyOnce) {
+  Start();
+  GlobalSetting->SetLowBatteryPercentage(40);
+  fs::remove_all(FDir / "Glowdock");
+  std::ofstream(FDir / "Glowdock") << "a file where the folder was";
+  gLogLines.clear();
+  SetLogSink([](TLogLevel Level, const char* Line) {
+    if (Level == TLogLevel::llError) gLogLines.emplace_back(Line);
+  });
+  Form->actExitExecute();
+  const bool nothingLeft = FinalizeSettingsStore();  // nothing left to write, nothing said twice
+  SetLogSink(nullptr);
+  EXPECT_TRUE(Form->SaveFailed());
+  EXPECT_TRUE(nothingLeft);
+  ASSERT_EQ(gLogLines.size(), 1u);
+  EXPECT_NE(gLogLines[0].find((FDir / "Glowdock/config.cfg").string()), std::string::npos) << gLogLines[0];
+  EXPECT_NE(gLogLines[0].find("Not a directory"), std::string::npos) << gLogLines[0];
+  EXPECT_TRUE(LoopWasQuit());
 }

@@ -19,6 +19,7 @@
 #include "platform/Appearance.h"
 #include "platform/AppearanceWatcher.h"
 #include "platform/Dpi.h"
+#include "platform/linux/XftDpi.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dpi.h"
+#include "platform/linux/XftDpi.h"
 
 TEST(XftDpiFromResources, Values) {
   struct Case {

@@ -32,7 +32,7 @@ struct TFakeWindow : TFormWindow {
   void SetWindowState(TWindowState) override {}
   void Present(const TPixelView&, const TRect& Dirty) override { Presented->push_back(Dirty); }
   void Activate() override {}
-  void BeginMoveResize(TPoint, int) override {}
+  void BeginMoveResize(TPoint, TMoveResize) override {}
 };
 
 // A control that logs its input as text lines.

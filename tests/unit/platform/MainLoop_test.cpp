@@ -21,16 +21,16 @@ int InChild(F Body) {
 }
 
 // SIGTERM, SIGINT and SIGHUP sent while the program is still starting wait for the loop and
-// reach the terminate handler there, as they would later.
+// reach the end handler there, as they would later.
 TEST(MainLoop, SignalsDuringStartUpReachTheHandlerOnTheLoop) {
   for (int Sig : {SIGTERM, SIGINT, SIGHUP}) {
     const int Status = InChild([Sig] {
-      MainLoop::BlockTerminationSignals();
+      MainLoop::HoldEndRequests();
       kill(getpid(), Sig);
       std::this_thread::sleep_for(std::chrono::milliseconds(100));  // start-up goes on
       int Calls = 0;
-      MainLoop::SetTerminateHandler([&Calls] {
-        ++Calls;
+      MainLoop::SetEndHandler([&Calls](MainLoop::TEndCause Cause) {
+        Calls += Cause == MainLoop::TEndCause::ecRequested ? 1 : 10;
         MainLoop::Quit();
       });
       MainLoop::Run();
@@ -43,7 +43,7 @@ TEST(MainLoop, SignalsDuringStartUpReachTheHandlerOnTheLoop) {
 // A start-up that never reaches the loop still ends some seconds after the signal.
 TEST(MainLoop, AHungStartUpEndsAfterTheGracePeriod) {
   const int Status = InChild([] {
-    MainLoop::BlockTerminationSignals();
+    MainLoop::HoldEndRequests();
     kill(getpid(), SIGTERM);
     std::this_thread::sleep_for(std::chrono::seconds(60));
     return 3;

@@ -250,6 +250,20 @@ TEST_F(TrayIconBus, ShownIconIsAnItemWithTheFixedPropertiesAndItsTooltip) {
   EXPECT_EQ(TooltipTitle(FClient, item), "Caps Lock: Off\nNum Lock: On\nScroll Lock: Off");
   EXPECT_EQ(icon.Hint(), "Caps Lock: Off\r\nNum Lock: On\r\nScroll Lock: Off") << "the property keeps the text as set";
   g_dbus_connection_signal_unsubscribe(FClient, sub);
+
+  // A title of its own names the item; the change is announced.
+  int titleSignals = 0;
+  sub = g_dbus_connection_signal_subscribe(
+      FClient, item.c_str(), "org.kde.StatusNotifierItem", "NewTitle", "/StatusNotifierItem", nullptr,
+      G_DBUS_SIGNAL_FLAGS_NONE, [](GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*,
+                                   gpointer N) { ++*static_cast<int*>(N); },
+      &titleSignals, nullptr);
+  AwaitMatchRules(FClient);
+  icon.SetTitle("Glowdock Caps Lock");
+  EXPECT_TRUE(RunUntil([&] { return titleSignals >= 1; }));
+  EXPECT_EQ(StringProperty(FClient, item, "Title"), "Glowdock Caps Lock");
+  EXPECT_EQ(TooltipTitle(FClient, item), "Caps Lock: Off\nNum Lock: On\nScroll Lock: Off") << "the tooltip stays";
+  g_dbus_connection_signal_unsubscribe(FClient, sub);
 }
 
 TEST_F(TrayIconBus, IconPixmapsAreExactSizesInNetworkByteOrder) {

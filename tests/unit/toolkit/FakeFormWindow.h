@@ -30,7 +30,9 @@ struct TFakeChromeWindow : TFormWindow {
   void SetWindowState(TWindowState S) override { Add("state " + std::to_string(int(S))); }
   void Present(const TPixelView&, const TRect&) override {}
   void Activate() override {}
-  void BeginMoveResize(TPoint, int Edge) override { Add("moveresize " + std::to_string(Edge)); }
+  void BeginMoveResize(TPoint, TMoveResize Kind) override {
+    Add("moveresize " + std::to_string(static_cast<int>(Kind)));
+  }
   void SetTransientFor(TFormWindow* Owner) override { Add(Owner ? "transient" : "no transient"); }
   void SetPopupGrab(bool V) override { Add(V ? "grab" : "ungrab"); }
   void SetFrameAttribute(int A, int V) override { Add("attr " + std::to_string(A) + "=" + std::to_string(V)); }

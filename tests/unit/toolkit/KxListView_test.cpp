@@ -212,7 +212,7 @@ struct TImageWindow : TFormWindow {
   void SetWindowState(TWindowState) override {}
   void Present(const TPixelView&, const TRect&) override {}
   void Activate() override {}
-  void BeginMoveResize(TPoint, int) override {}
+  void BeginMoveResize(TPoint, TMoveResize) override {}
 };
 
 TEST_F(KxViewTest, DragImageWindowFollowsThePointerUntilTheDragEnds) {

@@ -44,7 +44,7 @@ for lib in libc6 libglib2.0-0 libcairo2 librsvg2-2 libxcb1 libspng0; do
   field Depends | tr ',' '\n' | grep -q "^ *$lib\b" || fail "Depends lacks $lib: $(field Depends)"
 done
 field Depends | grep -q 'fonts-' && fail "fonts must be recommended, not required"
-for r in fonts-materialdesignicons-webfont notification-daemon; do
+for r in fonts-materialdesignicons-webfont fonts-crosextra-carlito notification-daemon; do
   field Recommends | grep -q "$r" || fail "Recommends lacks $r: $(field Recommends)"
 done
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One copy per session: a second start while one runs ends with status 0 and the running
-# copy opens its settings window (a third start raises the same one); the panel keeps one
+# copy opens its settings window (a third start raises the same one), which carries its
+# own icon and the desktop entry's window class; the panel keeps one
 # set of icons and the settings file is written by the first copy alone. Without a
 # session bus a lock file in the runtime folder decides the same.
 set -euo pipefail
@@ -34,6 +35,15 @@ rc=$(second_start "$SESSION_DIR/second.log")
 session_wait_for 10 one_settings_window || fail "the first copy opened no settings window"
 [[ "$(sni_ids | sort)" == "$icons" ]] || fail "icons changed: $(sni_ids | tr '\n' ' ') (were $(tr '\n' ' ' <<<"$icons"))"
 kill -0 "$APP" || fail "the first copy ended"
+
+# The window has pictures of its own for the task list, and its class is the one the
+# desktop entry names, so the task list puts them together.
+win=$(settings_windows)
+(($(xprop -id "$win" _NET_WM_ICON | grep -c 'Icon (') >= 2)) || fail "no _NET_WM_ICON: $(xprop -id "$win" _NET_WM_ICON | head -2)"
+wm_class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+entry=${GLOWDOCK_BUILD:-$src/build}/data/invalid.glowdock.glowdock.desktop
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[[ -n "$wm_class" && "$wm_class" == "$startup_class" ]] || fail "WM_CLASS '$wm_class', StartupWMClass '$startup_class'"
 
 rc=$(second_start "$SESSION_DIR/third.log")
 [[ $rc == 0 ]] || fail "the third start ended with $rc: $(cat "$SESSION_DIR/third.log")"

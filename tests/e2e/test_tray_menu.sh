@@ -51,7 +51,13 @@ session_wait_for 5 sni_watcher_present || fail "no watcher"
 mkdir -p "$SESSION_DIR/tools" "$SESSION_DIR/no-tools"
 printf '#!/bin/sh\n' >"$SESSION_DIR/tools/xfce4-power-manager-settings"
 chmod +x "$SESSION_DIR/tools/xfce4-power-manager-settings"
-PATH=$SESSION_DIR/no-tools run_with $'ShowBattery=1\r\nShowToggle=0\r\n' glowdock-battery
+# The program alone sees the PATH without a tool (exec keeps its pid in APP).
+printf '#!/bin/sh\nPATH=%s exec %s\n' "$SESSION_DIR/no-tools" "$bin" >"$SESSION_DIR/glowdock-no-tools"
+chmod +x "$SESSION_DIR/glowdock-no-tools"
+bin_with_tools=$bin
+bin=$SESSION_DIR/glowdock-no-tools
+run_with $'ShowBattery=1\r\nShowToggle=0\r\n' glowdock-battery
+bin=$bin_with_tools
 menu=$(sni_menu glowdock-battery) || fail "the battery icon exports no menu"
 [[ "$menu" == $'Power Options (disabled) (icon)\n-\nSettings... (icon)\nExit (icon)' ]] || fail "battery menu without a tool: $menu"
 kill -TERM "$APP" && wait "$APP" || fail "ended with status $?"

@@ -241,8 +241,8 @@ void WarnAboutSlips(const std::vector<std::pair<std::string, std::string>>& Svgs
       if (std::find(Known.begin(), Known.end(), Id) != Known.end() || !NearMissId(Id, Kind).empty()) continue;
       for (const std::string& K : Known)
         if (Id.size() > K.size() && Lower(Id).starts_with(Lower(K))) {
-          R.Warnings.push_back(Name + ": id "" + Id + "" is not acted on; if it is meant to be "" + K +
-                               "", rename it");
+          R.Warnings.push_back(Name + ": id \"" + Id + "\" is not acted on; if it is meant to be \"" + K +
+                               "\", rename it");
           break;
         }
     }
@@ -255,8 +255,8 @@ void WarnAboutSlips(const std::vector<std::pair<std::string, std::string>>& Svgs
       const bool Matched = std::find(Replaced.begin(), Replaced.end(), Literal) != Replaced.end();
       if (!Target || Matched || std::find(Said.begin(), Said.end(), Literal) != Said.end()) continue;
       Said.push_back(Literal);
-      R.Warnings.push_back(Name + ": the colour "" + Literal + "" is "" + Canon +
-                           "", but only that exact spelling is replaced (by the icon colour or a \"dark\" pair): "
+      R.Warnings.push_back(Name + ": the colour \"" + Literal + "\" is \"" + Canon +
+                           "\", but only that exact spelling is replaced (by the icon colour or a \"dark\" pair): "
                            "write \"" + Canon + "\" or it keeps its colour on light panels");
     }
   }

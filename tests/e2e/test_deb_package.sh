@@ -105,7 +105,9 @@ session_wait_for 10 test "$(wc -l <"$work/opened" 2>/dev/null)" -ge 3 \
   || fail "links opened: $(cat "$work/opened" 2>/dev/null) (log: $(cat "$work/app.log"))"
 while read -r url; do
   case "$url" in
-    file:///usr/share/doc/glowdock/*) [[ -f "${url#file://}" ]] || fail "link to a missing file: $url" ;;
+    # The handler gets a local file as a path or as a file: URI.
+    file:///usr/share/doc/glowdock/* | /usr/share/doc/glowdock/*)
+      [[ -f "${url#file://}" ]] || fail "link to a missing file: $url" ;;
     http://* | https://* | mailto:*) [[ "$url" != *.invalid* ]] || fail "a link that can never answer: $url" ;;
     *) fail "unexpected link: $url" ;;
   esac

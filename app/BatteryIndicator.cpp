@@ -13,6 +13,10 @@ std::string BatteryHintText(const TBatteryHintInput& In) {
   return pct + "% available (plugged in)";
 }
 
+std::string BatteryWarningBody(const std::string& LifeTimeString) {
+  return LifeTimeString.empty() ? std::string() : LifeTimeString + " remaining";
+}
+
 std::string TBatteryWarning::Check(bool TrayVisible, bool WarningOn, int Percent, int Threshold) {
   if (!TrayVisible) return {};
   if (!WarningOn || Percent > Threshold) {

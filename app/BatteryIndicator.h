@@ -14,6 +14,10 @@ struct TBatteryHintInput {
 // The tooltip of the battery icon for the current reading.
 std::string BatteryHintText(const TBatteryHintInput& In);
 
+// The warning's text below its headline: the remaining time when it is known
+// ("1 hr 30 min remaining"), else empty.
+std::string BatteryWarningBody(const std::string& LifeTimeString);
+
 // The low-battery warning: given at most once per low period.
 class TBatteryWarning {
 public:

@@ -239,8 +239,11 @@ void TfrmMain::CheckBatteryLevel() {
   const std::string text = FBatteryWarning.Check(FTrayIcon1->Visible(), GlobalSetting->ShowLowBatteryWarning(),
                                                  FBatteryMonitor->Percent(), GlobalSetting->LowBatteryPercentage());
   if (text.empty()) return;
-  FTrayIcon1->SetBalloonHint(text);
+  FTrayIcon1->SetBalloonTitle(text);
+  FTrayIcon1->SetBalloonHint(BatteryWarningBody(FBatteryMonitor->LifeTimeString()));
+  FTrayIcon1->SetBalloonFlags(TBalloonFlags::bfError);
   FTrayIcon1->ShowBalloonHint();
+  FTrayIcon1->SetBalloonTitle("");
   FTrayIcon1->SetBalloonHint("");
 }
 

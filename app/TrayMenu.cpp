@@ -1,5 +1,6 @@
 #include "app/TrayMenu.h"
 
+#include "platform/Launcher.h"
 #include "platform/PngCodec.h"
 #include "toolkit/KxGlyph.h"
 #include "toolkit/KxTypes.h"
@@ -38,6 +39,9 @@ std::vector<std::uint8_t> GlyphPng(char32_t Glyph, TARGB Color, int Dpi) {
 std::vector<TTrayMenuEntry> TrayMenuEntries(bool Full, TAction& PowerOptions, TAction& Preferences, TAction& Exit) {
   std::vector<TTrayMenuEntry> entries;
   if (Full) {
+    // Looked up each time, so a tool installed meanwhile counts; without one the entry
+    // would do nothing.
+    PowerOptions.SetEnabled(PowerSettingsAvailable());
     entries.push_back({&PowerOptions, GlyphPowerOptions});
     entries.push_back({});
   }

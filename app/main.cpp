@@ -1,11 +1,14 @@
 // Glowdock: battery and lock-key indicators in the tray.
+#include "BuildInfo.h"
 #include "app/CommandLine.h"
 #include "app/MainForm.h"
 #include "app/SettingsHooks.h"
+#include "app/SingleInstance.h"
 #include "app/TrayFlyout.h"
 #include "forms/TrayIcon.h"
 #include "platform/Backend.h"
 #include "platform/FontSetup.h"
+#include "platform/InstanceChannel.h"
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
     LogError("no X display and no session bus: no system tray could ever show the icons");
     return 1;
   }
+  // A second copy would double the icons and write the settings over the first one's.
+  const std::unique_ptr<IInstanceChannel> Instance = CreateInstanceChannel();
+  if (auto Exit = ClaimSingleInstance(*Instance, BuildInfo::AppId)) return *Exit;
   // The first icon needs the font configuration: load it while the rest starts up.
   StartFontWarmUp();
   CreateInstanceMutexes("GlowdockSetup");
@@ -30,6 +36,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<TKxMenuFlyout> KxMenuFlyout1;  // outlives the controller that opens it
     TfrmMain form;
     ConnectSettingsWindow(form);
+    Instance->OnActivate = [&form] { form.ShowSettings(); };
     KxMenuFlyout1 = ConnectTrayFlyout(form);
     // A logout or kill request ends the program the way "Exit" does, so settings are saved;
     // so does a lost display, which is a failure.
@@ -38,6 +45,7 @@ int main(int argc, char** argv) {
       form.actExitExecute();
     });
     MainLoop::Run();
+    Instance->OnActivate = nullptr;
     if (form.SaveFailed()) status = 1;
   }
   if (!FinalizeSettingsStore()) status = 1;

@@ -54,5 +54,5 @@ add_custom_command(OUTPUT ${_data}/changelog.gz
   COMMAND sh -c "'${GZIP}' -9nc '${_data}/changelog' > '${_data}/changelog.gz'"
   DEPENDS ${_data}/changelog VERBATIM)
 add_custom_target(glowdock_changelog ALL DEPENDS ${_data}/changelog.gz)
-install(FILES LICENSE docs/PRIVACY.md docs/THIRD-PARTY.md ${_data}/copyright ${_data}/changelog.gz
+install(FILES LICENSE README.md docs/PRIVACY.md docs/THIRD-PARTY.md ${_data}/copyright ${_data}/changelog.gz
         DESTINATION ${_docdir})

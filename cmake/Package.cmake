@@ -23,9 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The symbol glyphs and the narrow digits of the battery icon look right only with these
-# fonts; the low-battery warning needs a notification daemon; UPower gives better battery
-# figures than sysfs.
+# fonts, and the settings window was laid out for Carlito's widths; the low-battery
+# warning needs a notification daemon; UPower gives better battery figures than sysfs.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-materialdesignicons-webfont, fonts-urw-base35, dunst | notification-daemon")
+    "fonts-materialdesignicons-webfont, fonts-urw-base35, fonts-crosextra-carlito, dunst | notification-daemon")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "upower")
 include(CPack)

@@ -177,6 +177,9 @@ public:
   // Focus arrives and leaves (CM_ENTER, CM_EXIT).
   virtual void DoEnter();
   virtual void DoExit();
+  // A container that scrolls its children moves Control (a descendant that took the
+  // focus) into its visible part; others do nothing.
+  virtual void ScrollInView(TControl* /*Control*/) {}
 
   // Lays out aligned children and applies anchors of the others.
   void Realign();

@@ -115,6 +115,7 @@ void TCustomForm::EnsureWindow() {
   FWindow = PlatformBackend().CreateFormWindow(*this);
   if (!FWindow) return;
   FWindow->SetCaption(FCaption);
+  if (!FIcon.empty()) FWindow->SetIcon(FIcon);
   FWindow->SetStayOnTop(FFormStyle == TFormStyle::fsStayOnTop);
   FWindow->SetDecorated(FBorderStyle != TBorderStyle::bsNone && !FCustomFrame);
   if (FPopupParent) {
@@ -245,6 +246,11 @@ void TCustomForm::SetCaption(const std::string& Value) {
   if (FWindow) FWindow->SetCaption(Value);
 }
 
+void TCustomForm::SetIcon(std::vector<TTrayPixmap> Images) {
+  FIcon = std::move(Images);
+  if (FWindow) FWindow->SetIcon(FIcon);
+}
+
 void TCustomForm::SetColor(TColor Value) {
   if (Value == FColor) return;
   FColor = Value;
@@ -339,6 +345,9 @@ void TCustomForm::SetActiveControl(TWinControl* Control) {
   FActiveControl = Control;
   if (old) old->DoExit();
   if (Control && FActiveControl == Control) Control->DoEnter();
+  // Focus that lands below the visible part of a scrolled page brings it into view.
+  if (Control && FActiveControl == Control)
+    for (TWinControl* p = Control->Parent(); p && p != this; p = p->Parent()) p->ScrollInView(Control);
 }
 
 bool TCustomForm::SelectNext(TWinControl* CurControl, bool GoForward, bool CheckTabStop) {

@@ -91,6 +91,8 @@ public:
 
   const std::string& Caption() const { return FCaption; }
   void SetCaption(const std::string& Value);
+  // The pictures the desktop shows for the window (task list, switcher), one per size.
+  void SetIcon(std::vector<TTrayPixmap> Images);
   TColor Color() const { return FColor; }
   void SetColor(TColor Value);
   TFormStyle FormStyle() const { return FFormStyle; }
@@ -215,6 +217,7 @@ private:
   TCursor FFrameCursor = crDefault;
   std::unique_ptr<TCanvas> FBuffer;
   std::string FCaption;
+  std::vector<TTrayPixmap> FIcon;
   TColor FColor = clBtnFace;
   TFormStyle FFormStyle = TFormStyle::fsNormal;
   TBorderStyle FBorderStyle = TBorderStyle::bsSizeable;

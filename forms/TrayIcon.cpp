@@ -241,8 +241,12 @@ void TTrayIcon::SetHint(const std::string& Value) {
 }
 
 void TTrayIcon::ShowBalloonHint() {
-  if (FBalloonHint.empty() || !FVisible) return;
-  ShowDesktopNotification(gTitle, FBalloonHint, "", kBalloonTimeoutMs);
+  if ((FBalloonHint.empty() && FBalloonTitle.empty()) || !FVisible) return;
+  const bool error = FBalloonFlags == TBalloonFlags::bfError;
+  // An error stays until the user has seen it, as desktop battery warnings do.
+  ShowDesktopNotification(gTitle, FBalloonTitle.empty() ? FBalloonHint : FBalloonTitle,
+                          FBalloonTitle.empty() ? std::string() : FBalloonHint, error ? 0 : kBalloonTimeoutMs,
+                          error ? TNotificationUrgency::nuCritical : TNotificationUrgency::nuNormal);
 }
 
 void TTrayIcon::SetVisible(bool Value) {

@@ -21,6 +21,9 @@ using TTrayMouseEvent = std::function<void(TObject* Sender, TMouseButton Button,
 
 class TTrayHost;
 
+// The balloon's icon (the VCL flags); bfError also makes it stay until dismissed.
+enum class TBalloonFlags { bfNone, bfInfo, bfWarning, bfError };
+
 class TTrayIcon : public TObject, public ITrayItemOwner {
 public:
   // Name identifies the icon to the desktop (its item Id is "glowdock-" + Name); it must
@@ -56,11 +59,17 @@ public:
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& Value);
 
-  // Balloon: ShowBalloonHint sends BalloonHint as a desktop notification (summary only,
-  // from the application title, 10 s); nothing happens when it is empty, while the icon
-  // is hidden, or when no notification server runs.
+  // Balloon: ShowBalloonHint sends a desktop notification from the application title:
+  // BalloonTitle as its summary and BalloonHint as its text, or BalloonHint as the summary
+  // when there is no title; 10 s, or until dismissed with bfError (critical urgency).
+  // Nothing happens when both are empty, while the icon is hidden, or when no
+  // notification server runs.
   const std::string& BalloonHint() const { return FBalloonHint; }
   void SetBalloonHint(const std::string& Value) { FBalloonHint = Value; }
+  const std::string& BalloonTitle() const { return FBalloonTitle; }
+  void SetBalloonTitle(const std::string& Value) { FBalloonTitle = Value; }
+  TBalloonFlags BalloonFlags() const { return FBalloonFlags; }
+  void SetBalloonFlags(TBalloonFlags Value) { FBalloonFlags = Value; }
   void ShowBalloonHint();
 
   // A shown icon joins the notification area when the main loop next runs, together with
@@ -128,6 +137,8 @@ private:
   std::string FTitle;
   std::string FHint;
   std::string FBalloonHint;
+  std::string FBalloonTitle;
+  TBalloonFlags FBalloonFlags = TBalloonFlags::bfNone;
   bool FVisible = false;
   std::uint64_t FShownOrder = 0;  // when it last became visible: the order among equal positions
   std::unique_ptr<ITrayItem> FItem;

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Input.h"
+#include "platform/TrayPixmap.h"
 #include "platform/Types.h"
 
 enum class TFormKind { fkNormal, fkPopup };  // popup: override-redirect, above others
@@ -32,6 +34,8 @@ public:
   virtual void SetBounds(const TRect& ScreenRect) = 0;
   virtual void SetVisible(bool Value) = 0;
   virtual void SetCaption(const std::string& Caption) = 0;
+  // The window's own pictures for task lists and switchers, one per size.
+  virtual void SetIcon(const std::vector<TTrayPixmap>& /*Images*/) {}
   virtual void SetCursor(TCursor Cursor) = 0;
   virtual void SetStayOnTop(bool Value) = 0;
   virtual void SetDecorated(bool Value) = 0;

@@ -10,6 +10,8 @@ bool LaunchFirstAvailable(const std::vector<std::vector<std::string>>& Commands)
 
 // The desktop's power settings: the first known power-settings program on PATH.
 bool OpenPowerSettings();
+// Whether one of those programs is on PATH now.
+bool PowerSettingsAvailable();
 
 // The known power-settings commands, most specific desktop first.
 const std::vector<std::vector<std::string>>& PowerSettingsCommands();

@@ -15,7 +15,8 @@ bool IsOpenableUrl(const std::string& Url);
 bool IsDocumentUrl(const std::string& Url, const std::string& Folder);
 
 // Opens Url with the user's default handler: http, https and mailto, and file: URIs of
-// the program's installed documentation (BuildInfo::DocDir). Everything else (other
+// the program's installed documentation (found from the executable's place, else
+// BuildInfo::DocDir; a link into BuildInfo::DocDir names the same file there). Everything else (other
 // files, javascript:, custom handlers) is refused: links come from text that may be
 // edited. Returns false when refused or when no handler could be started.
 bool OpenURL(const std::string& Url);

@@ -27,7 +27,9 @@ void TKxAppBarButton::SetShowCaption(bool V) {
 
 void TKxAppBarButton::SetAction(TAction* V) {
   FAction = V;
-  if (V) SetCaption(V->Caption());
+  if (!V) return;
+  SetCaption(V->Caption());
+  SetEnabled(V->Enabled());
 }
 
 void TKxAppBarButton::SetImageType(TKxImageType V) {

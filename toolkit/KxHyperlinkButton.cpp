@@ -1,5 +1,7 @@
 #include "toolkit/KxHyperlinkButton.h"
 
+#include "forms/TrayIcon.h"
+#include "platform/Notifications.h"
 #include "platform/Shell.h"
 #include "toolkit/PainterBase.h"
 
@@ -10,8 +12,9 @@ TKxHyperlinkButton::TKxHyperlinkButton() {
 }
 
 void TKxHyperlinkButton::Activate() {
-  // The result is not examined: a link that does not open is silent.
-  if (!FUrl.empty()) Shell::OpenURL(FUrl);
+  // OpenURL logs why; the user, who may have no terminal, hears of it too.
+  if (!FUrl.empty() && !Shell::OpenURL(FUrl))
+    ShowDesktopNotification(TTrayIcon::ApplicationTitle(), "The link could not be opened", FUrl, 10000);
   if (OnClicked) OnClicked(this);
 }
 

@@ -1,5 +1,5 @@
-// The link button: opens its Url (http, https or mailto) with the default handler and
-// raises OnClicked.
+// The link button: opens its Url (http, https or mailto) with the default handler, says
+// so in a notification when it cannot, and raises OnClicked.
 #pragma once
 
 #include <string>

@@ -26,6 +26,16 @@ void TScrollBox::SetVertPosition(int Value) {
   if (OnScrollVert) OnScrollVert(this);
 }
 
+void TScrollBox::ScrollInView(TControl* Control) {
+  int top = Control->Top();
+  TWinControl* p = Control->Parent();
+  for (; p && p != this; p = p->Parent()) top += p->Top();
+  if (p != this) return;
+  int shift = std::max(0, top + Control->Height() - Height());
+  if (top - shift < 0) shift = top;
+  if (shift) SetVertPosition(FPosition + shift);
+}
+
 void TScrollBox::SetDrawOnGlass(bool Value) {
   FDrawOnGlass = Value;
   Invalidate();

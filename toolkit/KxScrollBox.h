@@ -22,6 +22,8 @@ public:
 
   void Paint(TCanvas& Canvas) override;
   void MouseMove(TShiftState Shift, int X, int Y) override;
+  // Scrolls the least that shows Control whole (its top when it is taller than the box).
+  void ScrollInView(TControl* Control) override;
 
   TNotifyEvent OnScrollVert;
 

@@ -219,6 +219,21 @@ public:
     XConnection::Flush();
   }
 
+  void SetIcon(const std::vector<TTrayPixmap>& Images) override {
+    // _NET_WM_ICON: width, height, then straight ARGB pixels, for each picture in turn.
+    std::vector<std::uint32_t> data;
+    for (const TTrayPixmap& image : Images) {
+      if (image.IsEmpty()) continue;
+      data.push_back(static_cast<std::uint32_t>(image.Width));
+      data.push_back(static_cast<std::uint32_t>(image.Height));
+      data.insert(data.end(), image.Pixels.begin(), image.Pixels.end());
+    }
+    if (data.empty()) return;
+    xcb_change_property(FConn, XCB_PROP_MODE_REPLACE, FWindow, XConnection::Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL,
+                        32, static_cast<std::uint32_t>(data.size()), data.data());
+    XConnection::Flush();
+  }
+
   void SetCursor(TCursor Cursor) override {
     const std::uint32_t cur = Cursors::Get(Cursor);
     xcb_change_window_attributes(FConn, FWindow, XCB_CW_CURSOR, &cur);

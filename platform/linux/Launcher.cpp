@@ -35,3 +35,9 @@ const std::vector<std::vector<std::string>>& PowerSettingsCommands() {
 }
 
 bool OpenPowerSettings() { return LaunchFirstAvailable(PowerSettingsCommands()); }
+
+bool PowerSettingsAvailable() {
+  for (const auto& cmd : PowerSettingsCommands())
+    if (const TGCharPtr path{g_find_program_in_path(cmd[0].c_str())}) return true;
+  return false;
+}

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "BuildInfo.h"
 #include "platform/Log.h"
+#include "platform/SpecialFolders.h"
 #include "platform/linux/GLibHandles.h"
 
 namespace {
@@ -35,6 +37,31 @@ std::filesystem::path LocalFile(const std::string& Url) {
   std::error_code ec;
   std::filesystem::path real = std::filesystem::canonical(path, ec);
   return ec ? std::filesystem::path() : real;
+}
+
+// The documentation as installed with this program: at the same place relative to the
+// executable as the build put it (a package installs under /usr what the build meant for
+// /usr/local), else the build's folder.
+std::string InstalledDocFolder() {
+  if (!DocumentFolder().empty()) return DocumentFolder();
+  std::error_code ec;
+  const std::filesystem::path beside = std::filesystem::canonical(
+      std::filesystem::path(SpecialFolders::ExecutableFolder()) / BuildInfo::DocDirFromPrograms, ec);
+  if (!ec && std::filesystem::is_directory(beside, ec)) return beside.string();
+  return BuildInfo::DocDir;
+}
+
+// A file: link into the build's documentation folder names the same document in the
+// installed one; every other link stays as it is.
+std::string Relocated(const std::string& Url, const std::string& Folder) {
+  if (Url.size() < 5 || g_ascii_strncasecmp(Url.c_str(), "file:", 5) != 0) return Url;
+  const TGCharPtr name(g_filename_from_uri(Url.c_str(), nullptr, nullptr));
+  const std::string prefix = std::string(BuildInfo::DocDir) + "/";
+  if (!name || Folder == BuildInfo::DocDir || std::string_view(name.get()).substr(0, prefix.size()) != prefix)
+    return Url;
+  const std::string moved = Folder + "/" + (name.get() + prefix.size());
+  const TGCharPtr uri(g_filename_to_uri(moved.c_str(), nullptr, nullptr));
+  return uri ? uri.get() : Url;
 }
 
 }  // namespace
@@ -67,20 +94,20 @@ bool IsOpenableUrl(const std::string& Url) {
 bool OpenURL(const std::string& Url) {
   std::string target = Url;
   if (!IsOpenableUrl(Url)) {
-    const std::string folder = DocumentFolder().empty() ? BuildInfo::DocDir : DocumentFolder();
-    if (!IsDocumentUrl(Url, folder)) {
+    const std::string folder = InstalledDocFolder();
+    const std::string document = Relocated(Url, folder);
+    if (!IsDocumentUrl(document, folder)) {
       LogWarning("link refused: %s", Url.c_str());
       return false;
     }
     // The resolved file, so what opens is what was checked.
-    const TGCharPtr uri(g_filename_to_uri(LocalFile(Url).c_str(), nullptr, nullptr));
+    const TGCharPtr uri(g_filename_to_uri(LocalFile(document).c_str(), nullptr, nullptr));
     target = uri ? uri.get() : "";
     if (target.empty()) return false;
   }
   if (Launcher()) return Launcher()(target);
   GError* error = nullptr;
   const gboolean ok = g_app_info_launch_default_for_uri(target.c_str(), nullptr, &error);
-  // A link that does not open is not reported to the user, only logged.
   LogGError(TLogLevel::llWarning, error, "Opening %s", target.c_str());
   return ok;
 }

@@ -44,7 +44,7 @@ for lib in libc6 libglib2.0-0 libcairo2 librsvg2-2 libxcb1 libspng0; do
   field Depends | tr ',' '\n' | grep -q "^ *$lib\b" || fail "Depends lacks $lib: $(field Depends)"
 done
 field Depends | grep -q 'fonts-' && fail "fonts must be recommended, not required"
-for r in fonts-materialdesignicons-webfont notification-daemon; do
+for r in fonts-materialdesignicons-webfont fonts-crosextra-carlito notification-daemon; do
   field Recommends | grep -q "$r" || fail "Recommends lacks $r: $(field Recommends)"
 done
 
@@ -71,6 +71,51 @@ dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg -i: $(cat "$work/dpkg.log")"
 [[ "$(glowdock --version)" == "glowdock $version" ]] || fail "installed glowdock --version: $(glowdock --version)"
 [[ "$(/usr/bin/glowdock-theme --version)" == "glowdock-theme $version" ]] || fail "installed glowdock-theme --version"
 man -w glowdock >/dev/null 2>&1 || fail "man glowdock does not find the page"
+
+# 5. The About page's links in the installed program: each reaches a handler with a file
+# that exists under /usr/share/doc/glowdock (the build's prefix was /usr/local). A fake
+# default handler for files and web links records what it was asked.
+source "$src/tests/e2e/lib/session.sh"
+session_start none
+trap 'session_stop; cleanup' EXIT
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '#!/bin/sh\necho "$1" >>"%s"\n' "$work/opened" >"$work/record-link"
+chmod +x "$work/record-link"
+printf '[Desktop Entry]\nType=Application\nName=Record\nExec=%s %%u\nMimeType=%s\n' "$work/record-link" \
+  'text/plain;text/markdown;x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;' \
+  >"$XDG_DATA_HOME/applications/record-link.desktop"
+printf '[Default Applications]\n%s\n' text/plain=record-link.desktop text/markdown=record-link.desktop \
+  x-scheme-handler/http=record-link.desktop x-scheme-handler/https=record-link.desktop \
+  x-scheme-handler/mailto=record-link.desktop >"$XDG_CONFIG_HOME/mimeapps.list"
+/usr/bin/glowdock >"$work/app.log" 2>&1 &
+app=$!
+SESSION_PIDS+=($app)
+sleep 2
+timeout 120 /usr/bin/glowdock >>"$work/app.log" 2>&1 || fail "a second start did not ask the first: $(cat "$work/app.log")"
+session_wait_for 10 one_settings_window || fail "no settings window: $(cat "$work/app.log")"
+eval "$(xdotool getwindowgeometry --shell "$(settings_windows)")"
+xdotool mousemove $((X + 120)) $((Y + 187)) click 1  # About
+sleep 0.5
+for at in "339 228" "516 228" "320 338"; do  # the licence, privacy and feedback links
+  read -r lx ly <<<"$at"
+  xdotool mousemove $((X + lx)) $((Y + ly)) click 1
+  sleep 0.5
+done
+session_wait_for 10 test "$(wc -l <"$work/opened" 2>/dev/null)" -ge 3 \
+  || fail "links opened: $(cat "$work/opened" 2>/dev/null) (log: $(cat "$work/app.log"))"
+while read -r url; do
+  case "$url" in
+    # The handler gets a local file as a path or as a file: URI.
+    file:///usr/share/doc/glowdock/* | /usr/share/doc/glowdock/*)
+      [[ -f "${url#file://}" ]] || fail "link to a missing file: $url" ;;
+    http://* | https://* | mailto:*) [[ "$url" != *.invalid* ]] || fail "a link that can never answer: $url" ;;
+    *) fail "unexpected link: $url" ;;
+  esac
+done <"$work/opened"
+grep -q 'README.md$' "$work/opened" || fail "the feedback link does not lead to the README: $(cat "$work/opened")"
+! grep -q 'refused' "$work/app.log" || fail "a link was refused: $(cat "$work/app.log")"
+kill -TERM "$app"
+wait "$app" || fail "the installed glowdock ended with $?"
 dpkg -L glowdock | sort >"$work/owned"
 apt-get remove -y -o DPkg::Lock::Timeout=120 glowdock >"$work/remove.log" 2>&1 || fail "apt-get remove: $(cat "$work/remove.log")"
 installed=""

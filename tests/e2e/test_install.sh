@@ -49,7 +49,11 @@ grep -q "<id>$app_id</id>" "$metainfo" || fail "AppStream id"
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" || fail "AppStream launchable"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "AppStream release is not $version"
 for b in glowdock glowdock-theme; do grep -q "<binary>$b</binary>" "$metainfo" || fail "AppStream provides no $b"; done
-for shot in tray.png gallery.png; do grep -q "/docs/$shot</image>" "$metainfo" || fail "no screenshot $shot"; done
+# Each screenshot is a picture of the repository, and the settings one shows the window.
+for shot in tray.png settings/settings-battery-light-96.png; do
+  grep -q "/docs/$shot</image>" "$metainfo" || fail "no screenshot $shot"
+  [[ -f "$src/docs/$shot" ]] || fail "screenshot docs/$shot is not in the repository"
+done
 
 # 4. Man pages: roff without a warning, and man shows them.
 for page in glowdock glowdock-theme; do

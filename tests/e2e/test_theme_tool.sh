@@ -45,7 +45,7 @@ out=$("$tool" check "$b/NoNormal/" || true)  # the kind from the parent folder's
 [[ $out == *"battery theme \"NoNormal\""* ]] || fail "kind not guessed from Battery/: $out"
 expect_problem "$b/Wide" 'dark: line 2 "#1=#2=#3" is ignored'
 expect_problem "$b/Wide" '"barH" is a <g>, not a <rect>: ignored'
-expect_problem "$b/Wide" "preview_dark.png: missing"
+expect_problem "$b/Wide" 'preview_dark.png: missing, so the theme is not listed in the settings window when it is dark ("glowdock-theme previews FOLDER" makes both)'
 expect_problem "$b/Linked" 'refers to "face.png", which Glowdock does not load'
 out=$("$tool" check "$b/Wide" || true)
 [[ $out == *"normal.svg: UTF-16 little-endian"* ]] || fail "UTF-16 file not read: $out"
@@ -59,6 +59,11 @@ cases=(
   'battery|<rect id="barX"/>||probably meant "barH"'
   'toggle|<g id="capsON"/>||id "capsON" is not acted on (ids are case-sensitive); probably meant "capsOn"'
   'toggle|<g id="nunOff"/>||probably meant "numOff"'
+  'battery|<text id="percentage">1</text>||warning: normal.svg: id "percentage" is not acted on; if it is meant to be "percent", rename it'
+  'toggle|<g id="capsOnGlow"/>||id "capsOnGlow" is not acted on; if it is meant to be "capsOn"'
+  'battery|<rect fill="#fff"/>|#ffffff=#1b1b1b|warning: normal.svg: the colour "#fff" is "#ffffff", but only that exact spelling is replaced'
+  'battery|<rect style="fill:#ABCDEF"/><rect fill="#ffffff"/>|#abcdef=#000000|the colour "#ABCDEF" is "#abcdef"'
+  'battery|<rect fill="White"/>||the colour "White" is "#ffffff"'
   'battery|<rect fill="#ffffff"/>|=#123456|dark: line 1 "=#123456" has an empty side'
   'battery|<rect fill="#ffffff"/>|#ffd200=|dark: line 1 "#ffd200=" has an empty side: it erases the colour'
   'battery|<rect fill="#ffffff"/>|#ffffff=black|"black" is not a colour "#rrggbb"'
@@ -82,7 +87,7 @@ mkdir -p "$d"
 svg '<text id="percent" fill="#ffffff">1</text><rect id="barV"/><rect id="barH"/>' >"$d/normal.svg"
 printf '#ffffff=#000000\n#000000=#ff0000\n' >"$d/dark"
 out=$("$tool" check "$d" --kind battery || true)
-[[ $out != *"dark: line"* && $out != *"probably meant"* ]] || fail "a sound theme is reported: $out"
+[[ $out != *"dark: line"* && $out != *"probably meant"* && $out != *"warning:"* ]] || fail "a sound theme is reported: $out"
 if "$tool" export builtin:battery "$work/p.ico" --percent 101 2>/dev/null; then fail "export took --percent 101"; fi
 if "$tool" export builtin:battery "$work/p.ico" --percent -1 2>/dev/null; then fail "export took --percent -1"; fi
 "$tool" export builtin:battery "$work/p.ico" --percent 0 >/dev/null || fail "export refused --percent 0"

@@ -88,6 +88,9 @@ sleep 1.5
 power "{'Percentage': <25.0>}"
 notify_wait_count 1 3 || fail "no warning at 25 %"
 [[ "$(notify_summaries)" == "Your battery is running low (25%)" ]] || fail "warning text: $(notify_summaries)"
+# Critical, so that it stays until dismissed, with the remaining time as its text.
+grep -q '^   string "1 hr 0 min remaining"$' "$SESSION_DIR/notify.log" || fail "warning body: $(cat "$SESSION_DIR/notify.log")"
+grep -A1 'string "urgency"' "$SESSION_DIR/notify.log" | grep -q 'byte 2' || fail "warning not critical: $(cat "$SESSION_DIR/notify.log")"
 power "{'Percentage': <24.0>}"
 expect_battery_hint "1 hr 0 min (24%) remaining"
 sleep 1.5

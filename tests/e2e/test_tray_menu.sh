@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tray menus in xfce4-panel, which draws a StatusNotifierItem's menu itself from the
-# bus: the battery icon's menu has Power Options, a separator, Settings... and Exit, a
+# bus: the battery icon's menu has Power Options (disabled without a power settings tool
+# on PATH), a separator, Settings... and Exit, a
 # lock-key icon's has Settings... and Exit; a right click shows it; choosing "Exit" ends
 # the program and writes the settings file. In trayer (XEmbed only) a right click opens the
 # program's own flyout with the same entries, and its "Exit" ends the program as well.
@@ -46,7 +47,21 @@ trap session_stop EXIT
 session_wait_for 5 sni_watcher_present || fail "no watcher"
 
 # ---------- The battery icon: the full menu ----------
+# Power Options is enabled only when a power settings tool is on PATH.
+mkdir -p "$SESSION_DIR/tools" "$SESSION_DIR/no-tools"
+printf '#!/bin/sh\n' >"$SESSION_DIR/tools/xfce4-power-manager-settings"
+chmod +x "$SESSION_DIR/tools/xfce4-power-manager-settings"
+# The program alone sees the PATH without a tool (exec keeps its pid in APP).
+printf '#!/bin/sh\nPATH=%s exec %s\n' "$SESSION_DIR/no-tools" "$bin" >"$SESSION_DIR/glowdock-no-tools"
+chmod +x "$SESSION_DIR/glowdock-no-tools"
+bin_with_tools=$bin
+bin=$SESSION_DIR/glowdock-no-tools
 run_with $'ShowBattery=1\r\nShowToggle=0\r\n' glowdock-battery
+bin=$bin_with_tools
+menu=$(sni_menu glowdock-battery) || fail "the battery icon exports no menu"
+[[ "$menu" == $'Power Options (disabled) (icon)\n-\nSettings... (icon)\nExit (icon)' ]] || fail "battery menu without a tool: $menu"
+kill -TERM "$APP" && wait "$APP" || fail "ended with status $?"
+PATH=$SESSION_DIR/tools:$PATH run_with $'ShowBattery=1\r\nShowToggle=0\r\n' glowdock-battery
 menu=$(sni_menu glowdock-battery) || fail "the battery icon exports no menu"
 [[ "$menu" == $'Power Options (icon)\n-\nSettings... (icon)\nExit (icon)' ]] || fail "battery menu: $menu"
 xdotool mousemove $ICON_X $ICON_Y click 3

@@ -207,6 +207,61 @@ void CheckDarkFile(const fs::path& File, std::vector<std::string> SvgTexts, TThe
   }
 }
 
+// "#fff", "#FFFFFF", "white": the colour as "#rrggbb" in lower case; empty for anything else.
+std::string CanonicalColour(std::string S) {
+  S = Lower(S);
+  if (S == "white") return "#ffffff";
+  if (S == "black") return "#000000";
+  if (S.size() == 4 && S[0] == '#') return std::string("#") + S[1] + S[1] + S[2] + S[2] + S[3] + S[3];
+  return S.size() == 7 && S[0] == '#' ? S : std::string();
+}
+
+// The two slips theme authors make most, which the composer silently passes over:
+// - an id that starts like one the composer acts on ("percentage" for "percent");
+// - a colour that the icon colour ("#ffffff") or a "dark" pair is meant to replace,
+//   spelt otherwise ("#fff", "#FFFFFF", "white"): the text replacement never finds it,
+//   so that part keeps its colour on light panels.
+void WarnAboutSlips(const std::vector<std::pair<std::string, std::string>>& Svgs, const fs::path& DarkFile,
+                    TThemeKind Kind, TThemeReport& R) {
+  std::vector<std::string> Known;
+  if (Kind == TThemeKind::tkBattery)
+    for (const TIdRule& Rule : BatteryIds) Known.emplace_back(Rule.Id);
+  else
+    for (const TIdRule& Rule : ToggleIds) Known.emplace_back(Rule.Id);
+  std::vector<std::string> Replaced{"#ffffff"};
+  if (Exists(DarkFile)) {
+    TBatteryTheme Probe;
+    Probe.LoadColorPairs(DarkFile.string());
+    for (const TColorPair& Pair : Probe.Colors()) Replaced.push_back(Pair.first);
+  }
+  static const std::regex Colour(R"re((#[0-9a-fA-F]{6}|#[0-9a-fA-F]{3})(?![0-9a-zA-Z])|[:="'\s](white|black)(?![a-zA-Z-]))re",
+                                 std::regex::icase);
+  for (const auto& [Name, Text] : Svgs) {
+    for (const std::string& Id : IdsOf(Text)) {
+      if (std::find(Known.begin(), Known.end(), Id) != Known.end() || !NearMissId(Id, Kind).empty()) continue;
+      for (const std::string& K : Known)
+        if (Id.size() > K.size() && Lower(Id).starts_with(Lower(K))) {
+          R.Warnings.push_back(Name + ": id \"" + Id + "\" is not acted on; if it is meant to be \"" + K +
+                               "\", rename it");
+          break;
+        }
+    }
+    std::vector<std::string> Said;
+    for (auto It = std::sregex_iterator(Text.begin(), Text.end(), Colour); It != std::sregex_iterator(); ++It) {
+      const std::string Literal = (*It)[1].matched ? (*It)[1].str() : (*It)[2].str();
+      const std::string Canon = CanonicalColour(Literal);
+      const bool Target = std::any_of(Replaced.begin(), Replaced.end(),
+                                      [&](const std::string& C) { return CanonicalColour(C) == Canon && C != Literal; });
+      const bool Matched = std::find(Replaced.begin(), Replaced.end(), Literal) != Replaced.end();
+      if (!Target || Matched || std::find(Said.begin(), Said.end(), Literal) != Said.end()) continue;
+      Said.push_back(Literal);
+      R.Warnings.push_back(Name + ": the colour \"" + Literal + "\" is \"" + Canon +
+                           "\", but only that exact spelling is replaced (by the icon colour or a \"dark\" pair): "
+                           "write \"" + Canon + "\" or it keeps its colour on light panels");
+    }
+  }
+}
+
 }  // namespace
 
 bool GuessThemeKind(const std::string& Folder, TThemeKind& Kind) {
@@ -252,16 +307,21 @@ TThemeReport CheckThemeFolder(const std::string& Folder, TThemeKind Kind) {
                                                : "scroll.svg: none, main.svg shows Scroll Lock");
   }
   std::vector<std::string> Texts;
+  std::vector<std::pair<std::string, std::string>> Named;
   for (const char* File : {"normal.svg", "charging.svg", "plugged.svg", "main.svg", "num.svg", "scroll.svg"}) {
     bool Ours = Battery == (std::string(File) == "normal.svg" || std::string(File) == "charging.svg" ||
                             std::string(File) == "plugged.svg");
-    if (Ours && Exists(P / File)) CheckSvg(P / File, Kind, R, Texts);
+    if (!Ours || !Exists(P / File)) continue;
+    CheckSvg(P / File, Kind, R, Texts);
+    if (Texts.size() > Named.size()) Named.emplace_back(File, Texts.back());
   }
+  WarnAboutSlips(Named, P / "dark", Kind, R);
   CheckDarkFile(P / "dark", std::move(Texts), R);
   for (const char* Preview : {"preview_dark.png", "preview_light.png"}) {
     if (!Exists(P / Preview))
       R.Problems.push_back(std::string(Preview) + ": missing, so the theme is not listed in the settings window when it is " +
-                           (std::string(Preview) == "preview_dark.png" ? "dark" : "light"));
+                           (std::string(Preview) == "preview_dark.png" ? "dark" : "light") +
+                           " (\"glowdock-theme previews FOLDER\" makes both)");
   }
 
   // The program's own verdict.

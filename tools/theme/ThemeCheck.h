@@ -12,6 +12,7 @@ struct TThemeReport {
   std::string Folder;
   std::vector<std::string> Notes;     // what was found
   std::vector<std::string> Problems;  // what Glowdock would refuse or ignore
+  std::vector<std::string> Warnings;  // what is probably a slip, though Glowdock takes it
   bool Loads = false;                 // Glowdock would show this theme (not the built-in one)
 };
 

@@ -208,6 +208,7 @@ int Check(TOptions& O) {
   TThemeReport R = CheckThemeFolder(O.Folder, O.Kind);
   std::printf("%s\n", R.Folder.c_str());
   for (const std::string& N : R.Notes) std::printf("  %s\n", N.c_str());
+  for (const std::string& W : R.Warnings) std::printf("  warning: %s\n", W.c_str());
   for (const std::string& P : R.Problems) std::printf("  problem: %s\n", P.c_str());
   std::printf(R.Problems.empty() ? "OK\n" : "%zu problem(s)\n", R.Problems.size());
   return R.Problems.empty() ? 0 : 1;

@@ -4,7 +4,9 @@
 
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
+#include "platform/PngCodec.h"
 #include "platform/Screen.h"
+#include "resources/Resources.h"
 #include "settings/FormSetting.h"
 #include "settings/GlobalSetting.h"
 #include "toolkit/KxFormStyleBackdrop.h"
@@ -35,6 +37,21 @@ constexpr TNavItem NavItems[] = {
     {"About", "res:ABOUT,PNGDATA"},
 };
 
+// The logo the desktop entry names, for the task list: as drawn (48 pixels), and 32 and 16.
+std::vector<TTrayPixmap> LogoIcons() {
+  const std::string_view png = FindResource("LOGO", "PNGDATA");
+  TPngImage image;
+  if (!DecodePng(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), 256, image)) {
+    LogWarning("settings window: the logo picture cannot be decoded");
+    return {};
+  }
+  TTrayPixmap logo{image.Width, image.Height, {}};
+  for (std::size_t i = 0; i + 3 < image.Rgba.size(); i += 4)
+    logo.Pixels.push_back(std::uint32_t(image.Rgba[i + 3]) << 24 | std::uint32_t(image.Rgba[i]) << 16 |
+                          std::uint32_t(image.Rgba[i + 1]) << 8 | image.Rgba[i + 2]);
+  return {ScalePixmap(logo, 16, 16), ScalePixmap(logo, 32, 32), logo};
+}
+
 }  // namespace
 
 TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(Controller) {
@@ -43,6 +60,7 @@ TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(
   Screen::Refresh();
   SetName("frmSettings");
   SetCaption("Glowdock");
+  SetIcon(LogoIcons());
   SetColor(0xF3F3F3);
   SetBounds(0, 0, 614, 286);
   OnClose = [this](TObject*, TCloseAction& Action) {
@@ -188,6 +206,9 @@ void TfrmSettings::HideAllPages() {
 void TfrmSettings::KxListView1Clicked(TObject*) {
   TKxItemBase* item = KxListView1->SelectedItem();
   if (!item) return;
+  // Every page starts at its top: the position of the one before would leave the new
+  // one lying below the title.
+  if (KxScrollBox1->ScrollBox()) KxScrollBox1->ScrollBox()->SetVertPosition(0);
   HideAllPages();
   lblTitle->SetCaption(item->Caption());
   if (auto* page = dynamic_cast<TKxPanel*>(item->Data())) {

@@ -127,7 +127,7 @@ void TfrmBattery::grdBatteryColorsClicked(TObject*) {
 
 void TfrmBattery::grdBatteryThemesClicked(TObject*) {
   if (TKxItemBase* item = grdBatteryThemes->SelectedItem())
-    GlobalSetting->SetBatteryThemeName(ThemeNameOfPreview(item->Caption()));
+    GlobalSetting->SetBatteryThemeName(item->Caption());
 }
 
 void TfrmBattery::brdThemeExpanded(TObject*) { Page()->MatchHeightToContent(); }

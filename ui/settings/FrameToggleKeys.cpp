@@ -129,7 +129,7 @@ void TfrmToggleKeys::grdToggleThemesClicked(TObject*) {
   // The settings event makes the controller load the theme before the setter returns,
   // so the option states below see the new theme's pictures.
   if (TKxItemBase* item = grdToggleThemes->SelectedItem())
-    GlobalSetting->SetToggleThemeName(ThemeNameOfPreview(item->Caption()));
+    GlobalSetting->SetToggleThemeName(item->Caption());
   UpdateOptionStates();
 }
 

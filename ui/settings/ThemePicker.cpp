@@ -59,6 +59,8 @@ void LoadThemeGrid(TKxGridView& Grid, const std::string& Kind, const std::string
       listed.insert(name);
       auto item = std::make_unique<TKxItemBitmap>(preview);
       item->SetCornerRadius(0);
+      // The hover hint: the theme's name, not where its preview lies.
+      item->SetCaption(name);
       if (!item->Bitmap() || !item->Bitmap()->Ok()) LogWarning("theme preview %s cannot be read", preview.c_str());
       Grid.AddItem(std::move(item));
       if (name == SelectedName) selected = Grid.Count() - 1;
@@ -67,8 +69,4 @@ void LoadThemeGrid(TKxGridView& Grid, const std::string& Kind, const std::string
   }
   Grid.SetItemIndex(selected);
   Grid.EndUpdate();
-}
-
-std::string ThemeNameOfPreview(const std::string& PreviewFile) {
-  return fs::path(PreviewFile).parent_path().filename().string();
 }

@@ -18,7 +18,6 @@ void LoadColorGrid(TKxGridView& Grid, std::uint32_t Selected, bool Dark);
 // in the order each folder lists them, a name once (the first root holding it wins, as
 // when the theme is loaded). A folder without "preview_dark.png" (dark) or
 // "preview_light.png" is left out. The folder named exactly SelectedName is selected.
+// Each item's caption, shown as its hint, is the theme's name (its folder's name).
 // Raises nothing.
 void LoadThemeGrid(TKxGridView& Grid, const std::string& Kind, const std::string& SelectedName, bool Dark);
-// The theme a preview item stands for: the folder that holds the preview file.
-std::string ThemeNameOfPreview(const std::string& PreviewFile);

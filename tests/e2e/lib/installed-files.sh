@@ -5,7 +5,7 @@ installed_files() {
   (cd "$1" && find Themes -type f | sed 's|^|share/glowdock/|')
   printf '%s\n' bin/glowdock bin/glowdock-theme "share/applications/$2.desktop" \
     "share/icons/hicolor/scalable/apps/$2.svg" "share/metainfo/$2.metainfo.xml" \
-    share/man/man1/glowdock.1.gz share/man/man1/glowdock-theme.1.gz share/doc/glowdock/LICENSE \
+    share/man/man1/glowdock.1.gz share/man/man1/glowdock-theme.1.gz share/doc/glowdock/LICENSE share/doc/glowdock/README.md \
     share/doc/glowdock/PRIVACY.md share/doc/glowdock/THIRD-PARTY.md share/doc/glowdock/copyright \
     share/doc/glowdock/changelog.gz
 }

@@ -8,6 +8,7 @@
 #include "monitors/BatteryMonitor.h"
 #include "monitors/ToggleKeysMonitor.h"
 #include "forms/TrayIcon.h"
+#include "platform/Launcher.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "settings/GlobalSetting.h"
@@ -268,7 +269,9 @@ bool LoopWasQuit() {
 TEST_F(MainFormTest, BatteryIconHasTheFullMenuAndTheOthersTheShortOne) {
   Start();
   const auto full = Form->TrayIcon1().OnGetMenu();
-  EXPECT_EQ(Captions(full), (std::vector<std::string>{"Power Options", "-", "Settings...", "Exit"}));
+  // Power Options is enabled as this machine's PATH allows (TrayMenu_test covers both).
+  const std::string power = PowerSettingsAvailable() ? "Power Options" : "Power Options (disabled)";
+  EXPECT_EQ(Captions(full), (std::vector<std::string>{power, "-", "Settings...", "Exit"}));
   for (TTrayIcon* t : {&Form->trayCaps(), &Form->trayNum(), &Form->trayScroll(), &Form->trayDefault()})
     EXPECT_EQ(Captions(t->OnGetMenu()), (std::vector<std::string>{"Settings...", "Exit"})) << t->Name();
   // Every action entry carries its glyph as a picture.

@@ -1,8 +1,14 @@
 #include "app/TrayMenu.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/PngCodec.h"
+#include "toolkit/KxMenuFlyout.h"
 
 namespace {
 
@@ -48,6 +54,28 @@ TEST(TrayMenu, ExportedGlyphsArePicturesOfTheirSizeAndColour) {
     items[0].OnClick();
   }
   EXPECT_EQ(runs, 2);
+}
+
+TEST(TrayMenu, PowerOptionsIsDisabledWithoutAPowerSettingsTool) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::path(::testing::TempDir()) / ("glowdock-path-" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", bin.c_str(), 1);
+  TAction power, prefs, exit;
+  power.SetCaption("Power Options");
+  TKxMenuFlyout flyout;
+  auto menuItem = [&] { return flyout.AddItem(&power, itFont, ""); };
+  EXPECT_FALSE(ExportTrayMenu(TrayMenuEntries(true, power, prefs, exit), 0xFF000000, 96)[0].Enabled);
+  EXPECT_FALSE(menuItem()->Enabled());
+  // A tool installed while the program runs counts at the next menu.
+  const fs::path tool = bin / "mate-power-preferences";
+  std::ofstream(tool) << "#!/bin/sh\n";
+  fs::permissions(tool, fs::perms::owner_all);
+  EXPECT_TRUE(ExportTrayMenu(TrayMenuEntries(true, power, prefs, exit), 0xFF000000, 96)[0].Enabled);
+  EXPECT_TRUE(menuItem()->Enabled());
+  ::setenv("PATH", oldPath.c_str(), 1);
+  fs::remove_all(bin);
 }
 
 }  // namespace

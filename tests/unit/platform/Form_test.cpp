@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "BuildInfo.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BuildInfo.h"
 #include "platform/Canvas.h"
 #include "forms/Controls.h"
 #include "forms/Form.h"
@@ -402,12 +405,15 @@ TEST(Shell, FileLinksOpenOnlyTheProgramsDocuments) {
       {base + "/doc", false},  // the folder itself
       {base + "/doc/missing", false},
       {"file:" + root.string() + "/doc/LICENSE", true},  // the short form without a host part
+      // The build's folder stands for the installed one (a package under another prefix).
+      {std::string("file://") + BuildInfo::DocDir + "/LICENSE", true},
+      {std::string("file://") + BuildInfo::DocDir + "/../outside", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(Shell::OpenURL(url), ok) << url;
   // What opens is the resolved file.
   EXPECT_EQ(opened, (std::vector<std::string>{base + "/doc/LICENSE", base + "/doc/sub/PRIVACY%20md",
                                               base + "/doc/LICENSE", base + "/doc/LICENSE",
-                                              base + "/doc/LICENSE"}));
+                                              base + "/doc/LICENSE", base + "/doc/LICENSE"}));
   Shell::SetLauncherForTesting(nullptr);
   Shell::SetDocumentFolderForTesting("");
   fs::remove_all(root);

@@ -444,7 +444,7 @@ TEST_F(TrayIconBus, NewWatcherGetsTheShownIconsInTheOrderTheyWereShown) {
   EXPECT_EQ(StringProperty(FClient, reg[1], "Id"), "glowdock-a");
 }
 
-TEST_F(TrayIconBus, BalloonIsOneNotificationWithTheTextAsSummary) {
+TEST_F(TrayIconBus, BalloonIsOneNotificationWithTitleTextAndUrgency) {
   TTrayIcon icon("TrayIcon1");
   icon.SetVisible(true);
   icon.SetBalloonHint("Your battery is running low (25%)");
@@ -463,6 +463,9 @@ TEST_F(TrayIconBus, BalloonIsOneNotificationWithTheTextAsSummary) {
   const gchar* desktopEntry = nullptr;
   EXPECT_TRUE(g_variant_lookup(hints, "desktop-entry", "&s", &desktopEntry));
   EXPECT_STREQ(desktopEntry, BuildInfo::AppId);
+  guchar urgency = 9;
+  EXPECT_TRUE(g_variant_lookup(hints, "urgency", "y", &urgency));
+  EXPECT_EQ(urgency, 1);  // normal
   g_variant_unref(hints);
   EXPECT_STREQ(app, "Glowdock");
   EXPECT_EQ(replaces, 0u);
@@ -471,13 +474,29 @@ TEST_F(TrayIconBus, BalloonIsOneNotificationWithTheTextAsSummary) {
   EXPECT_STREQ(body, "");
   EXPECT_EQ(timeout, 10000);
 
+  // A title is the summary and the hint its text; an error is critical and stays.
+  icon.SetBalloonTitle("Your battery is running low (25%)");
+  icon.SetBalloonHint("1 hr 30 min remaining");
+  icon.SetBalloonFlags(TBalloonFlags::bfError);
+  icon.ShowBalloonHint();
+  ASSERT_TRUE(RunUntil([&] { return server.Calls.size() == 2; }));
+  g_variant_get(server.Calls[1].second, "(&su&s&s&s@as@a{sv}i)", &app, &replaces, &appIcon, &summary, &body, nullptr,
+                &hints, &timeout);
+  EXPECT_TRUE(g_variant_lookup(hints, "urgency", "y", &urgency));
+  g_variant_unref(hints);
+  EXPECT_STREQ(summary, "Your battery is running low (25%)");
+  EXPECT_STREQ(body, "1 hr 30 min remaining");
+  EXPECT_EQ(urgency, 2);
+  EXPECT_EQ(timeout, 0);
+
+  icon.SetBalloonTitle("");
   icon.SetBalloonHint("");
   icon.ShowBalloonHint();  // empty: nothing to say
   icon.SetBalloonHint("x");
   icon.SetVisible(false);
   icon.ShowBalloonHint();  // hidden: no balloon, as for an icon that is not in the tray
   Settle();
-  EXPECT_EQ(server.Calls.size(), 1u);
+  EXPECT_EQ(server.Calls.size(), 2u);
 }
 
 TEST_F(TrayIconBus, HintIsCutTo127Characters) {

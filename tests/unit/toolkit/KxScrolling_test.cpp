@@ -119,6 +119,34 @@ TEST_F(KxScrollingTest, ScrollBoxWheelAndBarFollowTheContent) {
   EXPECT_EQ(bar->PageSize(), 0);
 }
 
+TEST_F(KxScrollingTest, FocusScrollsTheLeastThatShowsTheControl) {
+  auto* sb = Form.Adopt(std::make_unique<TKxScrollBox>());
+  sb->SetBounds(0, 0, 300, 300);
+  TKxPanel page;
+  auto* group = page.Adopt(std::make_unique<TKxPanel>());  // a nested parent counts too
+  group->SetBounds(0, 400, 280, 600);
+  auto add = [](TWinControl* Parent, int Top, int Height) {
+    auto* c = Parent->Adopt(std::make_unique<TKxPanel>());
+    c->SetBounds(10, Top, 100, Height);
+    c->SetTabStop(true);
+    return c;
+  };
+  TControl* visible = add(&page, 100, 40);
+  TControl* below = add(group, 100, 40);   // 500..540 in the page
+  TControl* tall = add(group, 300, 400);   // 700..1100: taller than the box
+  TControl* above = add(&page, 20, 40);
+  sb->AddPanel(&page);
+  struct Step {
+    TControl* Focus;
+    int Position;
+  } steps[] = {{visible, 0}, {below, 240}, {visible, 100}, {tall, 700}, {above, 20}, {visible, 20}};
+  for (const Step& s : steps) {
+    static_cast<TWinControl*>(s.Focus)->SetFocus();
+    EXPECT_EQ(sb->ScrollBox()->VertPosition(), s.Position) << s.Focus->Top();
+    EXPECT_EQ(sb->ScrollBar()->Position(), s.Position);
+  }
+}
+
 TEST_F(KxScrollingTest, SplitterHoverLookOnlyWithHighlightAndDragResizesTheNeighbour) {
   auto* left = Form.Adopt(std::make_unique<TKxPanel>());
   left->SetAlign(TAlign::alLeft);

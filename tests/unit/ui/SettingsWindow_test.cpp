@@ -19,7 +19,9 @@
 #include "themes/Theme.h"
 #include "ui/settings/ThemePicker.h"
 #include "toolkit/KxItemBase.h"
+#include "toolkit/KxItemBitmap.h"
 #include "toolkit/KxItemColor.h"
+#include "toolkit/KxScrollBox.h"
 #include "toolkit/KxSystemButton.h"
 #include "toolkit/KxTitlebar.h"
 #include "toolkit/PainterBase.h"
@@ -28,11 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WritePreview(const std::string& File) {
+void WritePreview(const std::string& File, int Side = 2) {
   fs::create_directories(fs::path(File).parent_path());
   TPngImage png;
-  png.Width = png.Height = 2;
-  png.Rgba.assign(16, 0xFF);
+  png.Width = png.Height = Side;
+  png.Rgba.assign(std::size_t(Side) * Side * 4, 0xFF);
   std::vector<std::uint8_t> bytes;
   ASSERT_TRUE(EncodePng(png, bytes));
   std::ofstream(File, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -67,7 +69,7 @@ protected:
       }
       WritePreview(root + "/" + kind + "/LightOnly/preview_light.png");
       fs::create_directories(root + "/" + kind + "/Bare");
-      WritePreview(root2 + "/" + kind + "/Alpha/preview_light.png");
+      WritePreview(root2 + "/" + kind + "/Alpha/preview_light.png", 3);
     }
     SetThemeRoots({root, root2});
     CurrentPainter->SetDarkMode(false);
@@ -93,7 +95,7 @@ protected:
   }
   static std::vector<std::string> Captions(const TKxItemView& V) {
     std::vector<std::string> out;
-    for (const auto& item : V.Items()) out.push_back(fs::path(item->Caption()).parent_path().filename().string());
+    for (const auto& item : V.Items()) out.push_back(item->Caption());
     return out;
   }
 
@@ -167,6 +169,40 @@ TEST_F(SettingsWindowTest, EachNavigationItemShowsExactlyItsPage) {
   EXPECT_EQ(f.lblTitle->Caption(), "General");
 }
 
+TEST_F(SettingsWindowTest, EveryPageOpensAtItsTopAndTabBringsTheFocusIntoView) {
+  TfrmSettings& f = Open();
+  f.SetBounds(f.Left(), f.Top(), 900, 300);  // the smallest: every page but About scrolls
+  TScrollBox& box = *f.KxScrollBox1->ScrollBox();
+  for (int from : {2, 1}) {
+    f.JumpToPanel(from);
+    box.SetVertPosition(box.MaxPosition());
+    ASSERT_GT(box.VertPosition(), 100);
+    f.JumpToPanel(0);
+    EXPECT_EQ(box.VertPosition(), 0) << from;
+    EXPECT_EQ(f.General()->Page()->Top(), 0) << from;
+    EXPECT_EQ(f.KxScrollBox1->ScrollBar()->Position(), 0);
+  }
+  // Tab through the Toggle Keys page: each control that takes the focus lies inside the box.
+  f.JumpToPanel(2);
+  TKxPanel* page = f.ToggleKeys()->Page();
+  int inPage = 0, maxPosition = 0;
+  for (int i = 0; i < 40; ++i) {
+    f.DispatchKeyDown(VK_TAB, 0);
+    TWinControl* c = f.ActiveControl();
+    int top = 0;
+    TWinControl* p = c;
+    for (; p && p != &box; p = p->Parent()) top += p->Top();
+    if (p != &box) continue;
+    ++inPage;
+    maxPosition = std::max(maxPosition, box.VertPosition());
+    EXPECT_GE(top, 0) << c->Name();
+    EXPECT_LE(top + c->Height(), box.Height()) << c->Name();
+  }
+  EXPECT_GT(inPage, 3);
+  EXPECT_GT(maxPosition, 0);  // something lay below the visible part
+  EXPECT_TRUE(page->Visible());
+}
+
 TEST_F(SettingsWindowTest, BatteryControlsWriteTheSettingsAndTheWarningCallsTheController) {
   GlobalSetting->SetShowLowBatteryWarning(true);
   GlobalSetting->SetLowBatteryPercentage(30);
@@ -210,9 +246,9 @@ TEST_F(SettingsWindowTest, ThemeGridListsEachNameOnceWithThePreviewsOfTheMode) {
   };
   EXPECT_EQ(sorted(), (std::vector<std::string>{"Alpha", "LightOnly", "alpha"}));
   ASSERT_NE(grid.SelectedItem(), nullptr);
-  EXPECT_EQ(ThemeNameOfPreview(grid.SelectedItem()->Caption()), "Alpha");
-  // The first root's folder wins, as when the theme is loaded.
-  EXPECT_EQ(grid.SelectedItem()->Caption(), FTmp / "Themes/Battery/Alpha/preview_light.png");
+  // The hint names the theme; the first root's folder wins, as when the theme is loaded.
+  EXPECT_EQ(grid.SelectedItem()->Caption(), "Alpha");
+  EXPECT_EQ(static_cast<TKxItemBitmap*>(grid.SelectedItem())->Bitmap()->Width(), 2);
 
   // Dark: the light-only theme goes; the swatches change to the dark column.
   f.General()->cmbAppTheme->SetItemIndex(2);
@@ -225,7 +261,7 @@ TEST_F(SettingsWindowTest, ThemeGridListsEachNameOnceWithThePreviewsOfTheMode) {
 
   // Choosing another preview names its folder.
   for (const auto& item : grid.Items())
-    if (ThemeNameOfPreview(item->Caption()) == "alpha") grid.Select(item.get());
+    if (item->Caption() == "alpha") grid.Select(item.get());
   EXPECT_EQ(GlobalSetting->BatteryThemeName(), "alpha");
 }
 
@@ -245,7 +281,7 @@ TEST_F(SettingsWindowTest, ToggleKeyOptionsFollowTheLoadedTheme) {
                          TCase{"Alpha", true, true, true, true}}) {
     SCOPED_TRACE(c.Theme);
     for (const auto& item : t.grdToggleThemes->Items())
-      if (ThemeNameOfPreview(item->Caption()) == c.Theme) t.grdToggleThemes->Select(item.get());
+      if (item->Caption() == c.Theme) t.grdToggleThemes->Select(item.get());
     EXPECT_EQ(GlobalSetting->ToggleThemeName(), c.Theme);
     EXPECT_EQ(t.cbShowCaps->Enabled(), c.Caps);
     EXPECT_EQ(t.cbShowNum->Enabled(), c.Num);

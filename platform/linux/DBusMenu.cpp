@@ -275,17 +275,19 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
           ("at most " + std::to_string(MaxIdsPerCall) + " events per call, not " + std::to_string(n)).c_str());
     // One click per item and call, however often the call names it.
     std::vector<int> clicked, errors;
+    gsize failed = 0;
     for (gsize i = 0; i < n; ++i) {
       gint32 id = 0;
       const gchar* event = nullptr;
       g_variant_get_child(events.get(), i, "(i&svu)", &id, &event, nullptr, nullptr);
       if (!ValidId(id)) {
+        ++failed;
         if (std::find(errors.begin(), errors.end(), id) == errors.end()) errors.push_back(id);
       } else if (std::string(event) == "clicked" && std::find(clicked.begin(), clicked.end(), id) == clicked.end()) {
         clicked.push_back(id);
       }
     }
-    if (n > 0 && errors.size() == n) return unknown(errors.front());
+    if (n > 0 && failed == n) return unknown(errors.front());
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(@ai)", intArray(errors)));
     for (int id : clicked) Clicked(id);
   } else if (Method == "AboutToShow") {

@@ -339,6 +339,10 @@ double TMemIniFile::ReadFloat(const std::string& Section, const std::string& Ide
 }
 
 void TMemIniFile::WriteString(const std::string& Section, const std::string& Ident, const std::string& Value) {
+  // A line break would be read back as lines of their own: keys nobody wrote.
+  for (const std::string* s : {&Section, &Ident, &Value})
+    if (s->find_first_of("\r\n") != std::string::npos)
+      throw EIniFileException("a line break in the INI entry [" + Section + "] " + Ident);
   if (const std::uint32_t line = FindKey(Section, Ident); line != None) {
     FLines[line].Value = Store(Value);
     FSections[FLines[line].Section].Name.Len |= WrittenBit;

@@ -45,6 +45,7 @@ public:
   double ReadFloat(const std::string& Section, const std::string& Ident, double Default) const;
 
   // An existing line keeps its place and the spelling of its name; a new one is appended.
+  // Raises EIniFileException for a line break in any of the three.
   void WriteString(const std::string& Section, const std::string& Ident, const std::string& Value);
   void WriteInteger(const std::string& Section, const std::string& Ident, std::int32_t Value);
   void WriteFloat(const std::string& Section, const std::string& Ident, double Value);

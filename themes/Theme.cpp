@@ -44,9 +44,12 @@ std::vector<std::string> ThemeRoots() {
 void SetThemeRoots(std::vector<std::string> Roots) { RootOverride() = std::move(Roots); }
 
 bool IsSafeThemeName(const std::string& ThemeName) {
-  // The name comes from a hand-edited file: it must name a folder directly under a root.
+  // The name comes from a hand-edited file or a folder anyone may create: it must name a
+  // folder directly under a root, and be one value of one line in the settings file.
+  const auto control = [](unsigned char C) { return C < 0x20 || C == 0x7F; };
   return !ThemeName.empty() && ThemeName != "." && ThemeName != ".." &&
-         ThemeName.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+         ThemeName.find_first_of("/\\") == std::string::npos &&
+         std::none_of(ThemeName.begin(), ThemeName.end(), control);
 }
 
 std::string FindThemeFolder(const std::string& Kind, const std::string& ThemeName) {

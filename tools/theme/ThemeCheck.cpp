@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,25 @@ std::string NearMissId(const std::string& Id, TThemeKind Kind) {
   for (const std::string& K : Known)
     if (OneEditApart(Lower(K), Lower(Id))) return K;
   return {};
+}
+
+// Why a folder name cannot name a theme; control characters are shown escaped, since a
+// line break in the report would pass for lines of its own.
+std::string ThemeNameProblem(const std::string& Name) {
+  std::string shown;
+  bool control = false;
+  for (unsigned char C : Name) {
+    if (C < 0x20 || C == 0x7F) {
+      char Hex[8];
+      std::snprintf(Hex, sizeof Hex, "\\x%02X", C);
+      shown += Hex;
+      control = true;
+    } else {
+      shown += static_cast<char>(C);
+    }
+  }
+  return "\"" + shown + "\" cannot be a theme name" +
+         (control ? ": it holds a line break or another control character" : "");
 }
 
 // Every id attribute of the text, in document order.
@@ -233,7 +253,7 @@ TThemeReport CheckThemeFolder(const std::string& Folder, TThemeKind Kind) {
   }
   std::string Name = fs::absolute(P).lexically_normal().filename().string();
   if (Name.empty()) Name = fs::absolute(P).lexically_normal().parent_path().filename().string();
-  if (!IsSafeThemeName(Name)) R.Problems.push_back("\"" + Name + "\" cannot be a theme name");
+  if (!IsSafeThemeName(Name)) R.Problems.push_back(ThemeNameProblem(Name));
 
   bool Battery = Kind == TThemeKind::tkBattery;
   R.Notes.push_back(std::string(Battery ? "battery" : "lock-key") + " theme \"" + Name + "\"");

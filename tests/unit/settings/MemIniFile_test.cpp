@@ -50,6 +50,17 @@ TEST(MemIniFile, ReadRulesAndInPlaceWrites) {
   EXPECT_EQ(ini.ReadString("global", "added", "-"), "");
 }
 
+// A line break would come back as lines of their own, keys nobody wrote.
+TEST(MemIniFile, EntriesThatWouldSplitAreRefused) {
+  TTempFolder tmp;
+  TMemIniFile ini(tmp / "a.ini");
+  ini.WriteString("Global", "BatteryThemeName", "Simple");
+  EXPECT_THROW(ini.WriteString("Global", "BatteryThemeName", "Evil\nShowBattery=0"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("Global", "A\rB", "1"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("X]\n[Global", "A", "1"), EIniFileException);
+  EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[Global]", "BatteryThemeName=Simple", ""}));
+}
+
 TEST(MemIniFile, ReadIntegerAcceptsDecimalAndHexadecimalOnly) {
   const struct {
     const char* Text;

@@ -1,4 +1,5 @@
 #include "themes/Theme.h"
+#include "themes/SvgBudget.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -119,12 +120,21 @@ void TTheme::LoadVariants(const std::string& Text, bool Colorize, std::uint32_t 
                           const ISVGRoot& Normal, const ISVGRoot& Dark) {
   std::string DarkText = Text;
   std::string NormalText = Text;
+  // Refused before the renderer sees it: a document asking for too much would cost
+  // seconds and gigabytes at every battery change.
+  const auto checkBudget = [](const std::string& Svg) {
+    if (const std::string Problem = SvgBudgetProblem(Svg); !Problem.empty())
+      throw ESVGParseError("too costly to draw: " + Problem);
+  };
   if (Colorize) ReplaceAll(NormalText, "#ffffff", ColorToHex("#", LightColor));
+  checkBudget(NormalText);
   Normal->Parse(NormalText);
   for (const TColorPair& P : FColors)
     if (!ReplaceAll(DarkText, P.first, P.second, MaxThemeTextSize))
       throw ETheme("dark: the colour pairs make the text longer than " + std::to_string(MaxThemeTextSize) + " bytes");
   if (Colorize) ReplaceAll(DarkText, "#000000", ColorToHex("#", DarkColor));
+  // The colour pairs may change any text, numbers of a dash pattern too.
+  if (DarkText != NormalText) checkBudget(DarkText);
   Dark->Parse(DarkText);
 }
 

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "platform/SvgDocument.h"
+#include "themes/SvgBudget.h"
 #include "themes/Theme.h"
 #include "themes/ThemeText.h"
 
@@ -106,6 +107,12 @@ std::vector<std::string> IdsOf(const std::string& Text) {
 
 // Reads and parses one SVG file and lists the ids the composer will act on. The
 // decoded text joins Texts, for the checks of the "dark" file.
+// What drawing the document would cost, judged as the program judges it before it draws.
+void CheckBudget(const std::string& Name, const std::string& Text, TThemeReport& R) {
+  if (const std::string Problem = SvgBudgetProblem(Text); !Problem.empty())
+    R.Problems.push_back(Name + ": too costly to draw: " + Problem);
+}
+
 void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R, std::vector<std::string>& Texts) {
   std::string Name = File.filename().string();
   std::ifstream F(File, std::ios::binary);
@@ -126,6 +133,7 @@ void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R, std::vecto
     return;
   }
   std::string Text = DecodeThemeText(Bytes);
+  CheckBudget(Name, Text, R);
   Texts.push_back(Text);
   std::string Facts = Name + ": " + Encoding(Bytes);
   ISVG Root = Doc.Root();

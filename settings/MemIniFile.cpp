@@ -58,10 +58,10 @@ std::uint64_t KeyHash(std::uint32_t Section, std::string_view Name) {
   return HashText(Name) ^ ((Section + 1) * 0x9E3779B97F4A7C15u);
 }
 
-// Slots for Count entries at most half full (linear probing slows down quickly beyond).
+// Slots for Count entries at most two thirds full (linear probing slows down quickly beyond).
 std::size_t SlotCount(std::size_t Count) {
   std::size_t n = 8;
-  while (n < Count * 2 + 2) n *= 2;
+  while (n * 2 < Count * 3 + 2) n *= 2;
   return n;
 }
 
@@ -212,7 +212,7 @@ std::uint32_t TMemIniFile::AddSection(TSpan Name) {
   if (FSections.size() >= None - 1) throw EIniFileException("too many INI sections");
   FSections.push_back({Name, None, None});
   const auto index = static_cast<std::uint32_t>(FSections.size() - 1);
-  if (FSections.size() * 2 > FSectionSlots.size())
+  if (FSections.size() * 3 > FSectionSlots.size() * 2)
     Rehash(FSectionSlots, FSections.size(), false);
   else
     Insert(FSectionSlots, index, false);
@@ -233,7 +233,7 @@ void TMemIniFile::AddLine(std::uint32_t Section, TIniLine Line) {
   sec.Last = index;
   if (!indexed) return;
   ++FKeyCount;
-  if (FKeyCount * 2 > FKeySlots.size())
+  if (FKeyCount * 3 > FKeySlots.size() * 2)
     Rehash(FKeySlots, FKeyCount, true);
   else
     Insert(FKeySlots, index, true);

@@ -78,6 +78,8 @@ public:
   void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override;
   // Scales the size (not the screen position) and every control by M / D.
   void ChangeScale(int M, int D) override;
+  // The smallest size the form lets SetBounds give it (0 x 0: none).
+  virtual TSize MinimumSize() const { return {}; }
   // Runs OnCloseQuery and OnClose; hides or releases the form by the action.
   void Close();
   // Frees the form after the current event (forms that own themselves, such as popups).

@@ -6,13 +6,14 @@
 #include <string>
 
 // Writes the entry Name with Command as its Exec line (see StartupCommand), replacing
-// what was there. False when the file could not be written (logged).
+// what was there; an entry that is a symbolic link is replaced by a file, its target left
+// alone. False when the file could not be written (logged).
 bool AddToStartup(const std::string& Name, const std::string& Command);
 // Deletes the entry Name from the user's autostart folder, and nothing else. False when
 // it exists and could not be deleted (logged).
 bool RemoveFromStartup(const std::string& Name);
 // True when the user's entry Name exists and would start something: it has a non-empty
-// Exec and is not Hidden. Command is not compared with it (an entry starting another copy
+// Exec and is neither Hidden nor X-GNOME-Autostart-enabled=false. Command is not compared with it (an entry starting another copy
 // counts as on).
 bool IsInStartup(const std::string& Name, const std::string& Command);
 

@@ -22,11 +22,18 @@ std::string ExtractFileDir(const std::string& FileName);
 bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data, std::string& Error,
                    std::size_t MaxSize);
 
+// What a write does when FileName is a symbolic link.
+enum class TLinkWrite {
+  lwReplaceTarget,  // the link stays and the file it points at is replaced
+  lwReplaceLink,    // a new file takes the link's place; its target is left alone
+};
+
 // Writes Data to a temporary file beside FileName (first removing temporaries of earlier
 // writes whose process is gone, so a crash leaves at most one behind), flushes it to disk and renames it over
 // FileName, so a crash or a full disk leaves the old file intact. An existing file keeps its
-// permissions; a symbolic link keeps pointing at the file, whose target is replaced.
+// permissions; a symbolic link is handled as Links says.
 // False (with Error set, the temporary file removed) on any failure.
-bool WriteFileAtomic(const std::string& FileName, const std::vector<std::uint8_t>& Data, std::string& Error);
+bool WriteFileAtomic(const std::string& FileName, const std::vector<std::uint8_t>& Data, std::string& Error,
+                     TLinkWrite Links = TLinkWrite::lwReplaceTarget);
 
 }  // namespace FileSystem

@@ -17,15 +17,21 @@ targets=(ico png ini theme)
 # build's own sanitized tools (theme previews, artwork) would report it as a leak.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j2
+# Per input: a theme must draw within the budget a battery change gets (a slow or greedy
+# document counts as a finding, as a crash does); the sanitizers make every input slower
+# and larger than in the program, hence the margin over the 3 s and 256 MB it is held to.
+declare -A timeout=([ico]=10 [png]=10 [ini]=10 [theme]=5)
+declare -A rss_mb=([ico]=2048 [png]=2048 [ini]=2048 [theme]=768)
 status=0
 for target in "${targets[@]}"; do
   work=$(mktemp -d)
   cp fuzz/corpus/"$target"/* "$work"/
   echo "fuzzing $target for ${seconds}s"
-  if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout="${timeout[$target]}" \
+      -rss_limit_mb="${rss_mb[$target]}" -malloc_limit_mb="${rss_mb[$target]}" -print_final_stats=1 \
       -artifact_prefix="$build/fuzz/${target}-" "$work" 2>"$build/fuzz/${target}.log"; then
     tail -n 60 "$build/fuzz/${target}.log" >&2
-    echo "fuzzing $target found a crash; see $build/fuzz/${target}-*" >&2
+    echo "fuzzing $target found a crash, a slow input or one using too much memory; see $build/fuzz/${target}-*" >&2
     status=1
   else
     # Executions, peak memory and the edges covered at the end.

@@ -40,7 +40,13 @@ std::string ExeBaseName() {
 std::unique_ptr<TMemIniFile> OpenPlacementFile() {
   const std::string fileName = GetFormSettingsFileName("form.ini");
   try {
-    return std::make_unique<TMemIniFile>(fileName);
+    auto file = std::make_unique<TMemIniFile>(fileName);
+    // Earlier versions kept the placement in a folder of the executable's name beside the
+    // settings folder; it is read once, and written to the new place from then on.
+    const std::string legacy = GetAppDataFolder() + "/" + ExeBaseName() + "/form.ini";
+    if (!IsPortable() && legacy != fileName && !FileSystem::FileExists(fileName) && FileSystem::FileExists(legacy))
+      file->SetStrings(TMemIniFile(legacy).GetStrings());
+    return file;
   } catch (const std::exception& e) {
     // Unreadable: the defaults apply, and the file is not written over at the end either,
     // so the placements of other windows in it are not lost.
@@ -53,7 +59,7 @@ std::unique_ptr<TMemIniFile> OpenPlacementFile() {
 
 std::string GetFormSettingsFileName(const std::string& Name) {
   if (IsPortable()) return GetExeFolder() + "/" + Name;
-  const std::string dir = GetAppDataFolder() + "/" + ExeBaseName();
+  const std::string dir = FileSystem::ExtractFileDir(GetProgramConfigFileName());
   if (!FileSystem::DirectoryExists(dir) && !FileSystem::ForceDirectories(dir))
     LogWarning("window placement: cannot create the folder %s", dir.c_str());
   return dir + "/" + Name;
@@ -113,6 +119,10 @@ void TFormSetting::Restore() {
   }
   if (L == Absent || T == Absent) return;
 
+  // The form's minimum first: the checks below must see the size the window will have.
+  const TSize minimum = FFrm.MinimumSize();
+  if (W != Absent) W = std::max<std::int64_t>(W, minimum.cx);
+  if (H != Absent) H = std::max<std::int64_t>(H, minimum.cy);
   const TRect desk = DesktopRect(monitors);
   if (L < desk.Left) {
     if (W != Absent) W -= desk.Left - L;
@@ -129,7 +139,8 @@ void TFormSetting::Restore() {
   }
   // A position past the desktop's right or bottom edge, or a size cut to nothing, would
   // leave the window where nobody can see or reach it: such a file is treated as unusable.
-  if (L >= desk.Right || T >= desk.Bottom || (sized && (W <= 0 || H <= 0))) {
+  // So would a size cut below the minimum: the form would grow back past the desktop's edge.
+  if (L >= desk.Right || T >= desk.Bottom || (sized && (W <= 0 || H <= 0 || W < minimum.cx || H < minimum.cy))) {
     centre();
     return;
   }

@@ -34,6 +34,6 @@ private:
   std::unique_ptr<TMemIniFile> f;
 };
 
-// Portable: <exe folder>/Name; otherwise <app data>/<executable name>/Name (the folder is
-// made when missing).
+// Portable: <exe folder>/Name; otherwise <app data>/Glowdock/Name, beside the settings file
+// (the folder is made when missing).
 std::string GetFormSettingsFileName(const std::string& Name);

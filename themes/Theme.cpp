@@ -1,4 +1,5 @@
 #include "themes/Theme.h"
+#include "themes/SvgBudget.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -44,9 +45,12 @@ std::vector<std::string> ThemeRoots() {
 void SetThemeRoots(std::vector<std::string> Roots) { RootOverride() = std::move(Roots); }
 
 bool IsSafeThemeName(const std::string& ThemeName) {
-  // The name comes from a hand-edited file: it must name a folder directly under a root.
+  // The name comes from a hand-edited file or a folder anyone may create: it must name a
+  // folder directly under a root, and be one value of one line in the settings file.
+  const auto control = [](unsigned char C) { return C < 0x20 || C == 0x7F; };
   return !ThemeName.empty() && ThemeName != "." && ThemeName != ".." &&
-         ThemeName.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+         ThemeName.find_first_of("/\\") == std::string::npos &&
+         std::none_of(ThemeName.begin(), ThemeName.end(), control);
 }
 
 std::string FindThemeFolder(const std::string& Kind, const std::string& ThemeName) {
@@ -116,12 +120,21 @@ void TTheme::LoadVariants(const std::string& Text, bool Colorize, std::uint32_t 
                           const ISVGRoot& Normal, const ISVGRoot& Dark) {
   std::string DarkText = Text;
   std::string NormalText = Text;
+  // Refused before the renderer sees it: a document asking for too much would cost
+  // seconds and gigabytes at every battery change.
+  const auto checkBudget = [](const std::string& Svg) {
+    if (const std::string Problem = SvgBudgetProblem(Svg); !Problem.empty())
+      throw ESVGParseError("too costly to draw: " + Problem);
+  };
   if (Colorize) ReplaceAll(NormalText, "#ffffff", ColorToHex("#", LightColor));
+  checkBudget(NormalText);
   Normal->Parse(NormalText);
   for (const TColorPair& P : FColors)
     if (!ReplaceAll(DarkText, P.first, P.second, MaxThemeTextSize))
       throw ETheme("dark: the colour pairs make the text longer than " + std::to_string(MaxThemeTextSize) + " bytes");
   if (Colorize) ReplaceAll(DarkText, "#000000", ColorToHex("#", DarkColor));
+  // The colour pairs may change any text, numbers of a dash pattern too.
+  if (DarkText != NormalText) checkBudget(DarkText);
   Dark->Parse(DarkText);
 }
 

@@ -138,7 +138,8 @@ std::vector<std::string> ThemeRoots();
 // Replaces the search list (tests, the theme tool); an empty list restores the default.
 void SetThemeRoots(std::vector<std::string> Roots);
 // The folder of a theme (with a trailing "/"), or empty when no root holds it. A name
-// that is empty, "." or "..", or holds a path separator, names no folder.
+// that is empty, "." or "..", or holds a path separator or a control character (a line
+// break would split the settings line it is saved in), names no folder.
 std::string FindThemeFolder(const std::string& Kind, const std::string& ThemeName);
 bool IsSafeThemeName(const std::string& ThemeName);
 // Every theme name of that kind across the roots, each once, sorted.

@@ -66,7 +66,10 @@ bool AddToStartup(const std::string& Name, const std::string& Command) {
                            "Terminal=false\n"
                            "X-GNOME-Autostart-enabled=true\n";
   std::string error;
-  if (!FileSystem::WriteFileAtomic(fileName, std::vector<std::uint8_t>(text.begin(), text.end()), error)) {
+  // An entry that is a link to some other file (a note, a dotfile) gets our own file in
+  // its place; what it pointed at stays as it was.
+  if (!FileSystem::WriteFileAtomic(fileName, std::vector<std::uint8_t>(text.begin(), text.end()), error,
+                                   FileSystem::TLinkWrite::lwReplaceLink)) {
     LogError("autostart: cannot write %s: %s", fileName.c_str(), error.c_str());
     return false;
   }
@@ -88,7 +91,7 @@ bool IsInStartup(const std::string& Name, const std::string&) {
   std::vector<std::uint8_t> data;
   std::string error;
   if (!FileSystem::ReadWholeFile(StartupFileName(Name), data, error, MaxEntrySize)) return false;  // no entry: off
-  bool inEntry = false, hidden = false;
+  bool inEntry = false, hidden = false, disabled = false;
   std::string exec;
   std::size_t pos = 0;
   const std::string text(data.begin(), data.end());
@@ -108,7 +111,9 @@ bool IsInStartup(const std::string& Name, const std::string&) {
     if (!inEntry || eq == std::string::npos) continue;
     const std::string key = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
     if (key == "Hidden") hidden = value == "true";
+    // Desktops' session settings switch an entry off with this key rather than deleting it.
+    if (key == "X-GNOME-Autostart-enabled") disabled = value == "false";
     if (key == "Exec") exec = value;
   }
-  return !hidden && !exec.empty();
+  return !hidden && !disabled && !exec.empty();
 }

@@ -1,5 +1,10 @@
 #include "platform/linux/DBusMenu.h"
 
+#include <algorithm>
+#include <malloc.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include "platform/Guard.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
@@ -81,6 +86,13 @@ std::string Label(const std::string& Caption) {
   return out;
 }
 
+constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
+constexpr const char* kLimitsExceeded = "org.freedesktop.DBus.Error.LimitsExceeded";
+
+// A request whose message is larger than this hands its memory back to the system once
+// answered; glibc would otherwise keep the peak for the rest of the run.
+constexpr gsize kLargeRequest = 64u << 10;
+
 bool SameEntries(const std::vector<TTrayMenuItem>& A, const std::vector<TTrayMenuItem>& B) {
   if (A.size() != B.size()) return false;
   for (std::size_t i = 0; i < A.size(); ++i)
@@ -100,10 +112,22 @@ TDBusMenu::TDBusMenu(GDBusConnection* Connection, const char* Path, TTrayMenuPro
   FObjectId =
       g_dbus_connection_register_object(FConnection, Path, MenuInterfaceInfo(), &vtable, this, nullptr, &error);
   if (!FObjectId) LogGError(TLogLevel::llWarning, error, "tray menu: cannot export %s", Path);
+  FClosedHandler = g_signal_connect(FConnection, "closed", G_CALLBACK(ConnectionClosed), this);
 }
 
 TDBusMenu::~TDBusMenu() {
+  if (FClosedHandler) g_signal_handler_disconnect(FConnection, FClosedHandler);
   if (FObjectId) g_dbus_connection_unregister_object(FConnection, FObjectId);
+}
+
+// The bus dropped the connection (a reply it would not carry, a restarted bus): the icons
+// are gone from every host and cannot come back on it. The program ends as on SIGTERM,
+// saving its settings, rather than running on without icons.
+void TDBusMenu::ConnectionClosed(GDBusConnection*, gboolean RemotePeerVanished, GError* Error, gpointer) {
+  if (!RemotePeerVanished) return;  // closed by us
+  LogError("the session bus closed the connection of the tray icons (%s); ending as on SIGTERM",
+           Error ? Error->message : "no reason given");
+  ::kill(::getpid(), SIGTERM);
 }
 
 bool TDBusMenu::Refresh() {
@@ -167,12 +191,47 @@ void TDBusMenu::MethodCall(GDBusConnection*, const gchar*, const gchar*, const g
   });
   if (!answered)
     g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.Failed", "internal error");
+  // The message is freed once this returns; its pages go back after that.
+  if (g_variant_get_size(Params) > kLargeRequest) MainLoop::Post([] { malloc_trim(0); });
+}
+
+// The ids of a request, each once, in their first order; false (answered with an error)
+// when there are more than MaxIdsPerCall or, with AllKnown, when one is not an item.
+bool TDBusMenu::RequestIds(GVariant* Ids, GDBusMethodInvocation* Invocation, bool AllKnown, std::vector<int>& Out,
+                           std::vector<int>* Unknown) {
+  const gsize n = g_variant_n_children(Ids);
+  if (n > MaxIdsPerCall) {
+    g_dbus_method_invocation_return_dbus_error(
+        Invocation, kLimitsExceeded,
+        ("at most " + std::to_string(MaxIdsPerCall) + " ids per call, not " + std::to_string(n)).c_str());
+    return false;
+  }
+  std::vector<bool> seen(FItems.size() + 1);
+  gsize count = 0;
+  const gint32* ids = static_cast<const gint32*>(g_variant_get_fixed_array(Ids, &count, sizeof(gint32)));
+  for (gsize i = 0; i < count; ++i) {
+    const int id = ids[i];
+    if (!ValidId(id)) {
+      if (AllKnown) {
+        g_dbus_method_invocation_return_dbus_error(Invocation, kInvalidArgs, ("no menu item " + std::to_string(id)).c_str());
+        return false;
+      }
+      if (Unknown && std::find(Unknown->begin(), Unknown->end(), id) == Unknown->end()) Unknown->push_back(id);
+      continue;
+    }
+    if (seen[static_cast<std::size_t>(id)]) continue;
+    seen[static_cast<std::size_t>(id)] = true;
+    Out.push_back(id);
+  }
+  return true;
 }
 
 void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInvocation* Invocation) {
   auto unknown = [&](int Id) {
-    g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.InvalidArgs",
-                                               ("no menu item " + std::to_string(Id)).c_str());
+    g_dbus_method_invocation_return_dbus_error(Invocation, kInvalidArgs, ("no menu item " + std::to_string(Id)).c_str());
+  };
+  auto intArray = [](const std::vector<int>& Ids) {
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_INT32, Ids.data(), Ids.size(), sizeof(gint32));
   };
   if (Method == "GetLayout") {
     gint32 parent = 0, depth = 0;
@@ -180,20 +239,16 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     if (!ValidId(parent)) return unknown(parent);
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(u@(ia{sv}av))", FRevision, Layout(parent, depth != 0)));
   } else if (Method == "GetGroupProperties") {
-    const TGVariantPtr ids(g_variant_get_child_value(Params, 0));
+    // The reply is one entry per distinct item, so it stays the size of the menu whatever
+    // the request repeats.
+    const TGVariantPtr idsParam(g_variant_get_child_value(Params, 0));
+    std::vector<int> ids;
+    if (!RequestIds(idsParam.get(), Invocation, true, ids, nullptr)) return;
+    if (g_variant_n_children(idsParam.get()) == 0)
+      for (int i = 0; i <= static_cast<int>(FItems.size()); ++i) ids.push_back(i);
     GVariantBuilder b;
     g_variant_builder_init(&b, G_VARIANT_TYPE("a(ia{sv})"));
-    const gsize n = g_variant_n_children(ids.get());
-    auto add = [&](int Id) { g_variant_builder_add(&b, "(i@a{sv})", Id, ItemProperties(Id)); };
-    if (n == 0) {
-      for (int i = 0; i <= static_cast<int>(FItems.size()); ++i) add(i);
-    } else {
-      for (gsize i = 0; i < n; ++i) {
-        gint32 id = 0;
-        g_variant_get_child(ids.get(), i, "i", &id);
-        if (ValidId(id)) add(id);
-      }
-    }
+    for (int id : ids) g_variant_builder_add(&b, "(i@a{sv})", id, ItemProperties(id));
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(a(ia{sv}))", &b));
   } else if (Method == "GetProperty") {
     gint32 id = 0;
@@ -202,9 +257,7 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     if (!ValidId(id)) return unknown(id);
     const TGVariantPtr props(g_variant_ref_sink(ItemProperties(id)));
     const TGVariantPtr value(g_variant_lookup_value(props.get(), name, nullptr));
-    if (!value)
-      return g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.InvalidArgs",
-                                                        "no such property");
+    if (!value) return g_dbus_method_invocation_return_dbus_error(Invocation, kInvalidArgs, "no such property");
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(@v)", g_variant_new_variant(value.get())));
   } else if (Method == "Event") {
     gint32 id = 0;
@@ -215,20 +268,27 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     if (std::string(event) == "clicked") Clicked(id);
   } else if (Method == "EventGroup") {
     const TGVariantPtr events(g_variant_get_child_value(Params, 0));
-    GVariantBuilder errors;
-    g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
-    std::vector<int> clicked;
     const gsize n = g_variant_n_children(events.get());
+    if (n > MaxIdsPerCall)
+      return g_dbus_method_invocation_return_dbus_error(
+          Invocation, kLimitsExceeded,
+          ("at most " + std::to_string(MaxIdsPerCall) + " events per call, not " + std::to_string(n)).c_str());
+    // One click per item and call, however often the call names it.
+    std::vector<int> clicked, errors;
+    gsize failed = 0;
     for (gsize i = 0; i < n; ++i) {
       gint32 id = 0;
       const gchar* event = nullptr;
       g_variant_get_child(events.get(), i, "(i&svu)", &id, &event, nullptr, nullptr);
-      if (!ValidId(id))
-        g_variant_builder_add(&errors, "i", id);
-      else if (std::string(event) == "clicked")
+      if (!ValidId(id)) {
+        ++failed;
+        if (std::find(errors.begin(), errors.end(), id) == errors.end()) errors.push_back(id);
+      } else if (std::string(event) == "clicked" && std::find(clicked.begin(), clicked.end(), id) == clicked.end()) {
         clicked.push_back(id);
+      }
     }
-    g_dbus_method_invocation_return_value(Invocation, g_variant_new("(ai)", &errors));
+    if (n > 0 && failed == n) return unknown(errors.front());
+    g_dbus_method_invocation_return_value(Invocation, g_variant_new("(@ai)", intArray(errors)));
     for (int id : clicked) Clicked(id);
   } else if (Method == "AboutToShow") {
     gint32 id = 0;
@@ -237,20 +297,12 @@ void TDBusMenu::Call(const std::string& Method, GVariant* Params, GDBusMethodInv
     const bool changed = id == 0 && Refresh();
     g_dbus_method_invocation_return_value(Invocation, g_variant_new("(b)", changed));
   } else if (Method == "AboutToShowGroup") {
-    const TGVariantPtr ids(g_variant_get_child_value(Params, 0));
-    GVariantBuilder updates, errors;
-    g_variant_builder_init(&updates, G_VARIANT_TYPE("ai"));
-    g_variant_builder_init(&errors, G_VARIANT_TYPE("ai"));
-    const gsize n = g_variant_n_children(ids.get());
-    for (gsize i = 0; i < n; ++i) {
-      gint32 id = 0;
-      g_variant_get_child(ids.get(), i, "i", &id);
-      if (!ValidId(id))
-        g_variant_builder_add(&errors, "i", id);
-      else if (id == 0 && Refresh())
-        g_variant_builder_add(&updates, "i", id);
-    }
-    g_dbus_method_invocation_return_value(Invocation, g_variant_new("(aiai)", &updates, &errors));
+    const TGVariantPtr idsParam(g_variant_get_child_value(Params, 0));
+    std::vector<int> ids, errors, updates;
+    if (!RequestIds(idsParam.get(), Invocation, false, ids, &errors)) return;
+    // Only the root has entries to ask for, and it is asked once per call.
+    if (std::find(ids.begin(), ids.end(), 0) != ids.end() && Refresh()) updates.push_back(0);
+    g_dbus_method_invocation_return_value(Invocation, g_variant_new("(@ai@ai)", intArray(updates), intArray(errors)));
   } else {
     g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.UnknownMethod",
                                                Method.c_str());

@@ -19,6 +19,9 @@ public:
   TDBusMenu& operator=(const TDBusMenu&) = delete;
 
   bool Exported() const { return FObjectId != 0; }
+  // Ids (or events) one call may name; a menu has a dozen items, so a host never needs
+  // more, and the reply to more could pass what the bus carries.
+  static constexpr gsize MaxIdsPerCall = 1024;
   // Asks the provider again; when the entries changed, tells the hosts (LayoutUpdated).
   // True when they changed.
   bool Refresh();
@@ -28,7 +31,10 @@ private:
                          GVariant* Params, GDBusMethodInvocation* Invocation, gpointer Self);
   static GVariant* GetProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* Name,
                                GError**, gpointer Self);
+  static void ConnectionClosed(GDBusConnection*, gboolean RemotePeerVanished, GError* Error, gpointer);
   void Call(const std::string& Method, GVariant* Params, GDBusMethodInvocation* Invocation);
+  bool RequestIds(GVariant* Ids, GDBusMethodInvocation* Invocation, bool AllKnown, std::vector<int>& Out,
+                  std::vector<int>* Unknown);
   GVariant* ItemProperties(int Id);
   GVariant* Layout(int Id, bool Children);
   bool ValidId(int Id) const { return Id >= 0 && Id <= static_cast<int>(FItems.size()); }
@@ -37,6 +43,7 @@ private:
   GDBusConnection* FConnection;
   std::string FPath;
   guint FObjectId = 0;
+  gulong FClosedHandler = 0;
   TTrayMenuProvider FProvider;
   std::vector<TTrayMenuItem> FItems;  // item Id = index + 1; 0 is the root
   guint32 FRevision = 1;

@@ -147,10 +147,14 @@ bool ReadWholeFile(const std::string& FileName, std::vector<std::uint8_t>& Data,
   }
 }
 
-bool WriteFileAtomic(const std::string& FileName, const std::vector<std::uint8_t>& Data, std::string& Error) {
-  const std::string target = ResolveTarget(FileName);
+bool WriteFileAtomic(const std::string& FileName, const std::vector<std::uint8_t>& Data, std::string& Error,
+                     TLinkWrite Links) {
+  const bool followLink = Links == TLinkWrite::lwReplaceTarget;
+  const std::string target = followLink ? ResolveTarget(FileName) : FileName;
+  // A link being replaced lends the new file no mode: it gets the default one.
   struct stat old {};
-  const bool hadFile = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  const bool hadFile = (followLink ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0 &&
+                       S_ISREG(old.st_mode);
 
   RemoveStaleTemporaries(target);
   static unsigned counter = 0;

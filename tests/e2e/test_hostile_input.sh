@@ -8,14 +8,21 @@ bin=${GLOWDOCK_BUILD:-$src/build}/glowdock
 source "$src/tests/e2e/lib/session.sh"
 fail() { echo "FAIL: $* (session files: $SESSION_DIR)" >&2; exit 1; }
 
-# Seconds from start to the battery icon, and resident memory, that a hostile file may not
-# push past. A sanitized build is slower and larger.
-icon_limit=3
+# CPU seconds the program may spend up to its battery icon, and resident memory, that a
+# hostile file may not push past. CPU time, not the wall clock: on a busy machine the
+# clock runs on while the program waits for a core (0.3 s of wall clock quiet, 4 s loaded).
+# A sanitized build is slower and larger.
+icon_cpu_limit=3
 rss_limit_kb=$((250 * 1024))
 if [[ "${GLOWDOCK_SANITIZED:-0}" == 1 ]]; then
-  icon_limit=6
+  icon_cpu_limit=6
   rss_limit_kb=$((1024 * 1024))
 fi
+# Waiting only: far above what a loaded machine needs, so that a hang ends the test.
+wait_limit=120
+cpu_ms() {  # cpu_ms PID: user and system CPU time of the process so far
+  awk -v tick="$(getconf CLK_TCK)" '{ sub(/^.*\) /, ""); print int(($12 + $13) * 1000 / tick) }' "/proc/$1/stat"
+}
 
 session_start xfce
 trap session_stop EXIT
@@ -34,13 +41,13 @@ svg() { printf '<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">%
 # run CASE EXPECT: starts the program, waits for the battery icon, checks memory and the
 # log line EXPECT (empty: none expected), ends it with SIGTERM and checks the status.
 run() {
-  local name=$1 expect=$2 log=$SESSION_DIR/$1.log start pid rss status=0
-  start=$(date +%s%N)
+  local name=$1 expect=$2 log=$SESSION_DIR/$1.log pid rss status=0
   "$bin" >"$log" 2>&1 &
   pid=$!
-  session_wait_for $((icon_limit + 1)) sni_registered glowdock-battery || { kill -9 $pid; fail "$name: no icon"; }
-  local took_ms=$((($(date +%s%N) - start) / 1000000))
-  ((took_ms < icon_limit * 1000)) || { kill -9 $pid; fail "$name: icon after ${took_ms} ms"; }
+  session_wait_for $wait_limit sni_registered glowdock-battery || { kill -9 $pid; fail "$name: no icon"; }
+  local took_ms
+  took_ms=$(cpu_ms $pid)
+  ((took_ms < icon_cpu_limit * 1000)) || { kill -9 $pid; fail "$name: ${took_ms} ms of CPU before the icon"; }
   sleep 0.5  # the icons are drawn again; let any growth show
   rss=$(awk '/^VmRSS/ {print $2}' /proc/$pid/status)
   ((rss < rss_limit_kb)) || { kill -9 $pid; fail "$name: ${rss} kB resident"; }
@@ -51,7 +58,7 @@ run() {
     grep -q -- "$expect" "$log" || fail "$name: log lacks '$expect': $(cat "$log")"
   fi
   session_wait_for 3 sni_gone glowdock-battery || fail "$name: icon left behind"
-  printf '%-18s icon after %5d ms  %7d kB resident\n' "$name" "$took_ms" "$rss"
+  printf '%-18s icon after %5d ms of CPU  %7d kB resident\n' "$name" "$took_ms" "$rss"
 }
 
 # 1. An entity of 100 kB used 100 000 times (a 400 kB file).
@@ -117,13 +124,21 @@ for ms in 1 10 50; do
   "$bin" >"$SESSION_DIR/signal-$ms.log" 2>&1 &
   pid=$!
   # Started: the shell's child has become the program and its first code has run, which
-  # blocks SIGTERM (bit 15 of SigBlk). Before that only the dynamic loader runs (about
-  # 1 ms), in which no program can catch a signal; the shell may block signals briefly
-  # before it starts the program, hence both checks.
-  until [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$real_bin" ]] &&
-    (( (16#$(awk '/^SigBlk/ {print $2}' "/proc/$pid/status") >> 14) & 1 )); do
+  # blocks SIGTERM (bit 15 of SigBlk), or start-up is already over and the loop's handler
+  # catches it (bit 15 of SigCgt). Before that only the dynamic loader runs, in which no
+  # program can catch a signal: about 34 million cycles for its 64 libraries (LD_DEBUG=
+  # statistics), some 10 ms on an idle machine and a few hundred on one loaded 8-fold.
+  # The shell may block signals briefly before it starts the program, hence both checks.
+  started=0
+  for _ in $(seq 20000); do
+    if [[ $(readlink "/proc/$pid/exe" 2>/dev/null) == "$real_bin" ]]; then
+      masks=$(awk '/^Sig(Blk|Cgt)/ {printf "%s ", $2}' "/proc/$pid/status" 2>/dev/null) || masks=
+      read -r blk cgt <<<"$masks"
+      if [[ -n $cgt ]] && (( ((16#$blk | 16#$cgt) >> 14) & 1 )); then started=1; break; fi
+    fi
     kill -0 $pid 2>/dev/null || fail "the program ended before it started"
   done
+  ((started)) || { kill -9 $pid; fail "the program never blocked or caught SIGTERM"; }
   sleep "$(printf '0.%03d' "$ms")"
   kill -TERM $pid
   status=0

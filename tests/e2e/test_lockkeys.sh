@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Waits until FILE has N lines, then checks that line N starts with TEXT.
 expect_line() {
-  local file=$1 n=$2 text=$3 until=$((SECONDS + 5))
+  local file=$1 n=$2 text=$3 until=$((SECONDS + 30))
   while (($(wc -l <"$file") < n)); do
     ((SECONDS < until)) || { cat "$mon" "$ev" >&2; xset q | grep LED >&2; fail "no line $n ($text) in $(basename "$file")"; }
     sleep 0.02

@@ -41,6 +41,10 @@ expect_problem "$b/Broken" "normal.svg: malformed SVG"
 expect_problem "$b/Broken" "Glowdock shows the built-in theme instead"
 expect_problem "$b/Empty" "normal.svg: the file is empty"
 expect_problem "$b/NoNormal" "normal.svg: missing (required)"
+evil=$b/$'Evil\nShowBattery=0'
+mkdir -p "$evil"
+svg '<rect width="16" height="16"/>' > "$evil/normal.svg"
+expect_problem "$evil" '"Evil\x0AShowBattery=0" cannot be a theme name: it holds a line break'
 out=$("$tool" check "$b/NoNormal/" || true)  # the kind from the parent folder's name
 [[ $out == *"battery theme \"NoNormal\""* ]] || fail "kind not guessed from Battery/: $out"
 expect_problem "$b/Wide" 'dark: line 2 "#1=#2=#3" is ignored'

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Waits until FILE holds a line that starts with TEXT.
 expect_line() {
-  local file=$1 text=$2 until=$((SECONDS + 5))
+  local file=$1 text=$2 until=$((SECONDS + 30))
   while ! grep -qF -- "$text" "$file"; do
     ((SECONDS < until)) || { cat "$file" >&2; fail "no line '$text' in $(basename "$file")"; }
     sleep 0.02

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 
 #include "platform/SvgDocument.h"
+#include "themes/SvgBudget.h"
 #include "themes/Theme.h"
 #include "themes/ThemeText.h"
 
@@ -75,6 +77,25 @@ std::string NearMissId(const std::string& Id, TThemeKind Kind) {
   return {};
 }
 
+// Why a folder name cannot name a theme; control characters are shown escaped, since a
+// line break in the report would pass for lines of its own.
+std::string ThemeNameProblem(const std::string& Name) {
+  std::string shown;
+  bool control = false;
+  for (unsigned char C : Name) {
+    if (C < 0x20 || C == 0x7F) {
+      char Hex[8];
+      std::snprintf(Hex, sizeof Hex, "\\x%02X", C);
+      shown += Hex;
+      control = true;
+    } else {
+      shown += static_cast<char>(C);
+    }
+  }
+  return "\"" + shown + "\" cannot be a theme name" +
+         (control ? ": it holds a line break or another control character" : "");
+}
+
 // Every id attribute of the text, in document order.
 std::vector<std::string> IdsOf(const std::string& Text) {
   static const std::regex IdAttr(R"re([\s]id\s*=\s*(?:"([^"]*)"|'([^']*)'))re");
@@ -86,6 +107,12 @@ std::vector<std::string> IdsOf(const std::string& Text) {
 
 // Reads and parses one SVG file and lists the ids the composer will act on. The
 // decoded text joins Texts, for the checks of the "dark" file.
+// What drawing the document would cost, judged as the program judges it before it draws.
+void CheckBudget(const std::string& Name, const std::string& Text, TThemeReport& R) {
+  if (const std::string Problem = SvgBudgetProblem(Text); !Problem.empty())
+    R.Problems.push_back(Name + ": too costly to draw: " + Problem);
+}
+
 void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R, std::vector<std::string>& Texts) {
   std::string Name = File.filename().string();
   std::ifstream F(File, std::ios::binary);
@@ -106,6 +133,7 @@ void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R, std::vecto
     return;
   }
   std::string Text = DecodeThemeText(Bytes);
+  CheckBudget(Name, Text, R);
   Texts.push_back(Text);
   std::string Facts = Name + ": " + Encoding(Bytes);
   ISVG Root = Doc.Root();
@@ -288,7 +316,7 @@ TThemeReport CheckThemeFolder(const std::string& Folder, TThemeKind Kind) {
   }
   std::string Name = fs::absolute(P).lexically_normal().filename().string();
   if (Name.empty()) Name = fs::absolute(P).lexically_normal().parent_path().filename().string();
-  if (!IsSafeThemeName(Name)) R.Problems.push_back("\"" + Name + "\" cannot be a theme name");
+  if (!IsSafeThemeName(Name)) R.Problems.push_back(ThemeNameProblem(Name));
 
   bool Battery = Kind == TThemeKind::tkBattery;
   R.Notes.push_back(std::string(Battery ? "battery" : "lock-key") + " theme \"" + Name + "\"");

@@ -40,6 +40,7 @@ public:
   TKxTheme Theme() const;
   bool IsDark() const;
   int MinWidth() const { return FMinWidth; }
+  TSize MinimumSize() const override { return {FMinWidth, FMinHeight}; }
   int MinHeight() const { return FMinHeight; }
 
   // Runs FormShow before the window first appears.

@@ -100,16 +100,46 @@ TEST_F(AutostartTest, StateIsReadFromTheEntry) {
       {"empty Exec", "[Desktop Entry]\nType=Application\nName=G\nExec=\n", false},
       {"Exec of another group", "[Desktop Action x]\nExec=/usr/bin/glowdock\n[Desktop Entry]\nName=G\n", false},
       {"CR LF lines", "[Desktop Entry]\r\nName=G\r\nHidden=false\r\nExec=glowdock\r\n", true},
+      {"switched off by the session settings",
+       "[Desktop Entry]\nName=G\nExec=/usr/bin/glowdock\nX-GNOME-Autostart-enabled=false\n", false},
+      {"switched on by the session settings",
+       "[Desktop Entry]\nName=G\nExec=/usr/bin/glowdock\nX-GNOME-Autostart-enabled=true\n", true},
   };
   for (const TCase& c : cases) {
     Write(StartupFileName(Id), c.Text);
     EXPECT_EQ(IsInStartup(Id, "\"/usr/bin/glowdock\""), c.On) << c.What;
   }
   // Switching on over an entry that counts as off replaces it.
-  Write(StartupFileName(Id), cases[1].Text);
-  ASSERT_TRUE(AddToStartup(Id, "\"/usr/bin/glowdock\""));
-  EXPECT_TRUE(IsInStartup(Id, ""));
-  EXPECT_EQ(Read(StartupFileName(Id)).find("Hidden"), std::string::npos);
+  for (const TCase& off : {cases[1], cases[6]}) {
+    Write(StartupFileName(Id), off.Text);
+    ASSERT_TRUE(AddToStartup(Id, "\"/usr/bin/glowdock\""));
+    EXPECT_TRUE(IsInStartup(Id, "")) << off.What;
+    EXPECT_EQ(Read(StartupFileName(Id)).find("Hidden"), std::string::npos);
+    EXPECT_NE(Read(StartupFileName(Id)).find("X-GNOME-Autostart-enabled=true"), std::string::npos);
+  }
+}
+
+TEST_F(AutostartTest, AnEntryThatIsALinkIsReplacedNotItsTarget) {
+  const std::string note = Dir + "/notes.txt", dotfile = Dir + "/dotfiles/glowdock.desktop";
+  Write(note, "my notes\n");
+  Write(dotfile, "[Desktop Entry]\nName=G\nExec=/usr/bin/glowdock\nHidden=true\n");
+  for (const std::string& target : {note, dotfile}) {
+    const std::string before = Read(target);
+    fs::remove(StartupFileName(Id));
+    fs::create_directories(Dir + "/autostart");
+    fs::create_symlink(target, StartupFileName(Id));
+    EXPECT_FALSE(IsInStartup(Id, "")) << target;
+    ASSERT_TRUE(AddToStartup(Id, "\"/usr/bin/glowdock\""));
+    EXPECT_FALSE(fs::is_symlink(StartupFileName(Id))) << target;
+    EXPECT_TRUE(IsInStartup(Id, "")) << target;
+    EXPECT_EQ(Read(target), before) << "the link's target was written over";
+  }
+  // Off deletes the link, never its target.
+  fs::remove(StartupFileName(Id));
+  fs::create_symlink(dotfile, StartupFileName(Id));
+  EXPECT_TRUE(RemoveFromStartup(Id));
+  EXPECT_FALSE(fs::is_symlink(StartupFileName(Id)));
+  EXPECT_TRUE(fs::exists(dotfile));
 }
 
 TEST_F(AutostartTest, OffRemovesOnlyOurOwnEntry) {

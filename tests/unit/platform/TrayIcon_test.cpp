@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -615,3 +616,104 @@ TEST_F(TrayIconBus, MenuIsExportedOverTheBusAndChoosingAnEntryRunsIt) {
   EXPECT_GT(rev2, rev);
 }
 
+
+namespace {
+
+long ResidentKb() {
+  long kb = -1;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmRSS: %ld", &kb) == 1) break;
+    std::fclose(f);
+  }
+  return kb;
+}
+
+GVariant* Ints(std::size_t Count, gint32 Id) {
+  const std::vector<gint32> ids(Count, Id);
+  return g_variant_new_fixed_array(G_VARIANT_TYPE_INT32, ids.data(), ids.size(), sizeof(gint32));
+}
+
+GVariant* Clicks(std::size_t Count, gint32 Id) {
+  GVariantBuilder b;
+  g_variant_builder_init(&b, G_VARIANT_TYPE("a(isvu)"));
+  for (std::size_t i = 0; i < Count; ++i) g_variant_builder_add(&b, "(isvu)", Id, "clicked", g_variant_new_int32(0), 0u);
+  return g_variant_builder_end(&b);
+}
+
+}  // namespace
+
+// Requests a host never makes: each is answered at once with an error or a reply the size
+// of the menu, the work is done once per call, and the memory they took is given back.
+TEST_F(TrayIconBus, MenuRequestsAreBounded) {
+  TTrayIcon icon("battery");
+  int built = 0, clicks = 0;
+  icon.OnGetMenu = [&] {
+    ++built;
+    std::vector<TTrayMenuItem> items(2);
+    items[0] = {"Settings...", false, true, {}, [&] { ++clicks; }};
+    items[1] = {"Exit", false, true, {}, [] {}};
+    return items;
+  };
+  icon.SetVisible(true);
+  const std::string item = NextRegistered(1);
+  const auto noNames = [] { return g_variant_new_strv(nullptr, 0); };
+  struct TCase {
+    const char* Method;
+    std::size_t Size;
+    std::function<GVariant*()> Params;
+    const char* Error;      // expected error name; null: a reply
+    std::size_t Entries;    // entries of the reply's first array
+    int Built, Clicks;      // menus built and entries run by the call
+  };
+  const TCase cases[] = {
+      {"GetGroupProperties", 300000, [&] { return g_variant_new("(@ai@as)", Ints(300000, 1), noNames()); },
+       "LimitsExceeded", 0, 0, 0},
+      {"GetGroupProperties", 1000, [&] { return g_variant_new("(@ai@as)", Ints(1000, 1), noNames()); }, nullptr, 1, 0, 0},
+      {"GetGroupProperties", 2, [&] { return g_variant_new("(@ai@as)", Ints(1, 7), noNames()); }, "InvalidArgs", 0, 0, 0},
+      {"EventGroup", 100000, [&] { return g_variant_new("(@a(isvu))", Clicks(100000, 1)); }, "LimitsExceeded", 0, 0, 0},
+      {"EventGroup", 1000, [&] { return g_variant_new("(@a(isvu))", Clicks(1000, 1)); }, nullptr, 0, 0, 1},
+      {"EventGroup", 10, [&] { return g_variant_new("(@a(isvu))", Clicks(10, 9)); }, "InvalidArgs", 0, 0, 0},
+      {"AboutToShowGroup", 10000, [&] { return g_variant_new("(@ai)", Ints(10000, 0)); }, "LimitsExceeded", 0, 0, 0},
+      {"AboutToShowGroup", 1000, [&] { return g_variant_new("(@ai)", Ints(1000, 0)); }, nullptr, 0, 1, 0},
+  };
+  // The requests are made first, as flat messages, so that what building them cost on this
+  // side does not count.
+  std::vector<GVariant*> params;
+  for (const TCase& c : cases) {
+    GVariant* tree = g_variant_ref_sink(c.Params());
+    GBytes* bytes = g_variant_get_data_as_bytes(tree);
+    params.push_back(g_variant_ref_sink(g_variant_new_from_bytes(g_variant_get_type(tree), bytes, TRUE)));
+    g_bytes_unref(bytes);
+    g_variant_unref(tree);
+  }
+  malloc_trim(0);
+  Settle();
+  const long before = ResidentKb();
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const TCase& c = cases[i];
+    const int builtBefore = built, clicksBefore = clicks;
+    GVariant* reply = nullptr;
+    const bool ok = MenuCall(FClient, item, c.Method, params[i], &reply);
+    g_variant_unref(params[i]);
+    Settle();
+    const std::string what = std::string(c.Method) + " of " + std::to_string(c.Size);
+    if (c.Error) {
+      EXPECT_FALSE(ok) << what;
+      EXPECT_NE(gLastCallError.find(c.Error), std::string::npos) << what << ": " << gLastCallError;
+    } else {
+      ASSERT_TRUE(ok) << what << ": " << gLastCallError;
+      GVariant* first = g_variant_get_child_value(reply, 0);
+      EXPECT_EQ(g_variant_n_children(first), c.Entries) << what;
+      g_variant_unref(first);
+      g_variant_unref(reply);
+    }
+    EXPECT_EQ(built - builtBefore, c.Built) << what;
+    EXPECT_EQ(clicks - clicksBefore, c.Clicks) << what;
+  }
+  const long after = ResidentKb();
+  std::printf("resident before the requests %ld kB, after %ld kB\n", before, after);
+  EXPECT_LT(after - before, 16 * 1024) << "kept from the requests";
+  EXPECT_FALSE(MenuLayout(FClient, item).empty()) << "the menu still answers";
+}

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TempFolder.h"
 #include "forms/Form.h"
 #include "platform/Screen.h"
+#include "platform/SpecialFolders.h"
 #include "settings/MemIniFile.h"
 
 namespace {
@@ -125,6 +128,56 @@ TEST_F(FormSettingTest, APlacementOffTheDesktopIsNotApplied) {
                                   std::string("Left=10\r\nTop=10\r\nWidth=-70\r\nHeight=500\r\n")}) {
     WriteFile(keys + mon0);
     EXPECT_EQ(Show(false)->Form.BoundsRect(), Bounds(510, 240, 900, 600)) << keys;
+  }
+}
+
+// The placement lives beside the settings file; one left in the folder of earlier versions
+// (named after the executable) is read when the new one does not exist yet.
+TEST_F(FormSettingTest, PlacementLivesBesideTheSettingsAndAnOldOneIsReadOnce) {
+  EXPECT_EQ(FileName(), Temp / "Glowdock/form.ini");
+  const std::string mon0 = "MonNum=0\r\nMonLeft=0\r\nMonTop=0\r\nMonWidth=1920\r\nMonHeight=1080\r\n";
+  std::string exe = SpecialFolders::ExecutablePath();
+  exe = exe.substr(exe.rfind('/') + 1);
+  const std::string legacy = Temp / exe + "/form.ini";
+  std::filesystem::create_directories(Temp / exe);
+  WriteBytes(legacy, "[frmSettings]\r\nLeft=100\r\nTop=100\r\nWidth=700\r\nHeight=500\r\n" + mon0);
+  UseMonitors({TwoMonitors[0]});
+  Show(false).reset();  // read from the old file, stored to the new one
+  EXPECT_NE(AsText(FileBytes(FileName())).find("Left=100"), std::string::npos);
+  WriteFile("Left=200\r\nTop=100\r\nWidth=700\r\nHeight=500\r\n" + mon0);
+  EXPECT_EQ(Show(false)->Form.BoundsRect(), Bounds(200, 100, 700, 500)) << "the new file wins";
+}
+
+// A form that is never smaller than 585 x 300, as the settings window.
+class TMinimumForm : public TCustomForm {
+public:
+  TSize MinimumSize() const override { return {585, 300}; }
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) override {
+    TCustomForm::SetBounds(ALeft, ATop, std::max(AWidth, 585), std::max(AHeight, 300));
+  }
+};
+
+// The stored size is raised to the minimum before it is checked against the desktop: a
+// 1 x 1 window in the bottom-right corner would otherwise open with one pixel on screen.
+TEST_F(FormSettingTest, TheMinimumSizeCountsInTheDesktopCheck) {
+  const std::string mon0 = "MonNum=0\r\nMonLeft=0\r\nMonTop=0\r\nMonWidth=1920\r\nMonHeight=1080\r\n";
+  UseMonitors({TwoMonitors[0]});
+  const struct {
+    const char* Keys;
+    TRect Expected;
+  } cases[] = {
+      {"Left=1919\r\nTop=1079\r\nWidth=1\r\nHeight=1\r\n", Bounds(510, 240, 900, 600)},
+      {"Left=1500\r\nTop=100\r\nWidth=1\r\nHeight=1\r\n", Bounds(510, 240, 900, 600)},
+      {"Left=100\r\nTop=100\r\nWidth=1\r\nHeight=1\r\n", Bounds(100, 100, 585, 300)},
+      {"Left=1300\r\nTop=700\r\nWidth=700\r\nHeight=500\r\n", Bounds(1300, 700, 620, 380)},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.Keys + mon0);
+    TMinimumForm form;
+    form.SetName("frmSettings");
+    form.SetBounds(7, 9, 900, 600);
+    TFormSetting setting(form, false);
+    EXPECT_EQ(form.BoundsRect(), c.Expected) << c.Keys;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -47,6 +48,17 @@ TEST(MemIniFile, ReadRulesAndInPlaceWrites) {
                                                         "Late=1", "Added=", "", "[Other]", "", "[Fresh]", "N=-3",
                                                         ""}));
   EXPECT_EQ(ini.ReadString("global", "added", "-"), "");
+}
+
+// A line break would come back as lines of their own, keys nobody wrote.
+TEST(MemIniFile, EntriesThatWouldSplitAreRefused) {
+  TTempFolder tmp;
+  TMemIniFile ini(tmp / "a.ini");
+  ini.WriteString("Global", "BatteryThemeName", "Simple");
+  EXPECT_THROW(ini.WriteString("Global", "BatteryThemeName", "Evil\nShowBattery=0"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("Global", "A\rB", "1"), EIniFileException);
+  EXPECT_THROW(ini.WriteString("X]\n[Global", "A", "1"), EIniFileException);
+  EXPECT_EQ(ini.GetStrings(), (std::vector<std::string>{"[Global]", "BatteryThemeName=Simple", ""}));
 }
 
 TEST(MemIniFile, ReadIntegerAcceptsDecimalAndHexadecimalOnly) {
@@ -284,6 +296,91 @@ TEST(MemIniFile, UpdateKeepsModeAndSymbolicLink) {
   EXPECT_TRUE(fs::is_symlink(tmp / "link.ini"));
   EXPECT_EQ(AsText(FileBytes(tmp / "real.ini")), "\xEF\xBB\xBF[A]\r\nB=c\r\n\r\n");
   EXPECT_EQ(fs::status(tmp / "real.ini").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The file's own text of one-line sections "[s0000001]" with LF line ends, Size bytes.
+std::string TinySections(std::size_t Size) {
+  std::string text;
+  text.reserve(Size);
+  char line[16];
+  for (int i = 0; text.size() + 11 <= Size; ++i) {
+    std::snprintf(line, sizeof line, "[s%07d]\n", i);
+    text += line;
+  }
+  return text;
+}
+
+// A file read within the limit is written back within it: CR LF and an empty line per
+// section would make a file of tiny sections half as large again, refused at the next start.
+TEST(MemIniFile, WhatIsWrittenIsAlwaysReadBack) {
+  TTempFolder tmp;
+  const std::string file = tmp / "config.cfg";
+  WriteBytes(file, TinySections(TMemIniFile::MaxFileSize - 100));
+  {
+    TMemIniFile ini(file);
+    ini.WriteString("Global", "LowBatteryPercentage", "31");
+    ini.UpdateFile();
+  }
+  EXPECT_LE(FileBytes(file).size(), TMemIniFile::MaxFileSize);
+  TMemIniFile back(file);
+  EXPECT_EQ(back.ReadString("Global", "LowBatteryPercentage", ""), "31");
+  EXPECT_TRUE(back.SectionExists("s0000000"));
+  EXPECT_EQ(back.GetStrings().size(), (TMemIniFile::MaxFileSize - 100) / 11 * 2 + 3) << "every section kept";
+}
+
+// Under a tighter limit: first LF line ends, then other sections are left out in their
+// order while the ones written (the program's own) always stay; those alone too large: refused.
+TEST(MemIniFile, AnOversizedFileKeepsTheSectionsWritten) {
+  TTempFolder tmp;
+  TMemIniFile ini(tmp / "a.ini");
+  ini.SetStrings({"[A]", "k=1", "[B]", "k=2", "[Global]", "Old=1", "[C]", "k=3"});
+  ini.WriteString("Global", "New", "2");
+  const auto text = [&](std::size_t Limit) { return AsText(ini.EncodedText(Limit)); };
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string crlf = bom + "[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\n\r\n[Global]\r\nOld=1\r\nNew=2\r\n\r\n[C]\r\nk=3\r\n\r\n";
+  const std::string lf = bom + "[A]\nk=1\n[B]\nk=2\n[Global]\nOld=1\nNew=2\n[C]\nk=3\n";
+  EXPECT_EQ(text(crlf.size()), crlf);
+  EXPECT_EQ(text(crlf.size() - 1), lf);
+  EXPECT_EQ(text(lf.size() - 1), bom + "[A]\nk=1\n[B]\nk=2\n[Global]\nOld=1\nNew=2\n");
+  EXPECT_EQ(text(bom.size() + 30), bom + "[A]\nk=1\n[Global]\nOld=1\nNew=2\n");
+  EXPECT_EQ(text(bom.size() + 22), bom + "[Global]\nOld=1\nNew=2\n");
+  EXPECT_THROW(ini.EncodedText(bom.size() + 20), EIniFileException);
+}
+
+// A file of many tiny sections costs a small multiple of its size at its peak, measured in
+// a child process so that nothing else of the test counts.
+TEST(MemIniFile, TinySectionsCostAtMostFourTimesTheFile) {
+  TTempFolder tmp;
+  const std::string file = tmp / "config.cfg";
+  const std::size_t size = 12u << 20;
+  WriteBytes(file, TinySections(size));
+  const auto highWaterKb = [] {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+    return -1L;
+  };
+  int pipe[2];
+  ASSERT_EQ(::pipe(pipe), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const long before = highWaterKb();
+    TMemIniFile ini(file);
+    const long grown = highWaterKb() - before;
+    const bool found = ini.SectionExists("s0000777");
+    [[maybe_unused]] auto n = ::write(pipe[1], &grown, sizeof grown);
+    _exit(found ? 0 : 1);
+  }
+  long grownKb = -1;
+  ASSERT_EQ(::read(pipe[0], &grownKb, sizeof grownKb), static_cast<ssize_t>(sizeof grownKb));
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipe[0]);
+  ::close(pipe[1]);
+  EXPECT_EQ(status, 0) << "the sections were not read";
+  EXPECT_LE(grownKb * 1024, static_cast<long>(4 * size)) << grownKb << " kB for a file of " << size / 1024 << " kB";
 }
 
 }  // namespace

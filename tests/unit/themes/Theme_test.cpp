@@ -140,6 +140,19 @@ TEST_F(ThemeTest, TheFirstRootHoldingTheNameWins) {
   EXPECT_EQ(ThemeNames("Battery"), (std::vector<std::string>{"OnlySecond", "Shared"}));
 }
 
+// A folder name is saved as one settings line: one with a line break would add keys of its
+// own ("Evil\nShowBattery=0") once picked, so it is neither listed nor loaded.
+TEST_F(ThemeTest, NamesWithControlCharactersAreNeitherListedNorLoaded) {
+  Root.Write("first/Battery/Fine \xE2\x9A\xA1/normal.svg", Svg("#111111"));
+  for (const std::string Name : {"Evil\nShowBattery=0", "Evil\rX=1", "Tab\tName", "Del\x7F"}) {
+    Root.Write("first/Battery/" + Name + "/normal.svg", Svg("#222222"));
+    EXPECT_FALSE(IsSafeThemeName(Name));
+    EXPECT_TRUE(Battery.Load(Name));
+    EXPECT_TRUE(Battery.Folder().empty()) << "loaded a folder named with a control character";
+  }
+  EXPECT_EQ(ThemeNames("Battery"), (std::vector<std::string>{"Fine \xE2\x9A\xA1"}));
+}
+
 TEST_F(ThemeTest, BadFoldersFallBackToTheBuiltInThemeAndReturnFalse) {
   struct Case {
     const char* Name;

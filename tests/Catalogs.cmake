@@ -1,0 +1,30 @@
+# Every message catalog: compiles with msgfmt --check (placeholders of c-format texts
+# intact, header complete), every text of po/glowdock.pot translated, none fuzzy.
+# cmake -DSOURCE_DIR=... -DMSGFMT=... -P Catalogs.cmake
+file(READ ${SOURCE_DIR}/po/LINGUAS _langs)
+string(STRIP "${_langs}" _langs)
+string(REPLACE " " ";" _langs "${_langs}")
+list(LENGTH _langs _count)
+if(_count LESS 10)
+  message(FATAL_ERROR "po/LINGUAS names ${_count} languages")
+endif()
+execute_process(COMMAND ${MSGFMT} --statistics -o /dev/null ${SOURCE_DIR}/po/glowdock.pot
+                ERROR_VARIABLE _pot RESULT_VARIABLE _rc)
+string(REGEX MATCH "([0-9]+) untranslated" _m "${_pot}")
+set(_total ${CMAKE_MATCH_1})
+if(NOT _total)
+  message(FATAL_ERROR "cannot count the texts of po/glowdock.pot: ${_pot}")
+endif()
+set(_bad "")
+foreach(_lang ${_langs})
+  execute_process(COMMAND ${MSGFMT} --check --statistics -o /dev/null ${SOURCE_DIR}/po/${_lang}.po
+                  ERROR_VARIABLE _out RESULT_VARIABLE _rc)
+  string(STRIP "${_out}" _out)
+  if(NOT _rc EQUAL 0 OR NOT _out STREQUAL "${_total} translated messages.")
+    string(APPEND _bad "\n  ${_lang}: ${_out} (of ${_total})")
+  endif()
+endforeach()
+if(_bad)
+  message(FATAL_ERROR "catalogs not complete:${_bad}")
+endif()
+message(STATUS "${_count} catalogs, ${_total} texts each, all translated")

@@ -1,8 +1,9 @@
 // glowdock-settings-shot: paints every page of the settings window, light and dark, at
 // 96 and 144 DPI, into OUTDIR/settings-<page>-<light|dark>-<dpi>.png, and prints how long
 // opening (create, lay out, first paint) and switching pages took, in milliseconds.
-// With --lang it paints in that language (OUTDIR/settings-<page>-<theme>-<dpi>-<lang>.png)
-// and fails (exit 3) when a text is cut short for want of width, naming each one.
+// Also the battery icon's tray menu (traymenu-<theme>-<dpi>.png). With --lang it paints in
+// that language (OUTDIR/settings-<page>-<theme>-<dpi>-<lang>.png and so on) and fails (exit 3)
+// when a text is cut short for want of width, naming each one.
 //
 //   glowdock-settings-shot OUTDIR [--runs N] [--lang LANGUAGE]
 #include <algorithm>
@@ -25,6 +26,9 @@
 #include "settings/Setting.h"
 #include "toolkit/PainterBase.h"
 #include "ui/settings/FormSettings.h"
+#include "app/TrayMenu.h"
+#include "toolkit/KxGlyph.h"
+#include "toolkit/KxMenuFlyout.h"
 
 namespace {
 
@@ -121,6 +125,38 @@ int main(int argc, char** argv) {
         }
       }
       CloseSettingsWindow();
+      // The battery icon's tray menu (the full one), as the flyout shows it.
+      TAction power, preferences, exitAction;
+      power.SetCaption(Tr("Power Options"));
+      preferences.SetCaption(Tr("Settings..."));
+      exitAction.SetCaption(Tr("Exit"));
+      TKxMenuFlyout menu;
+      for (const TTrayMenuEntry& e : TrayMenuEntries(true, power, preferences, exitAction)) {
+        if (e.Action)
+          menu.AddItem(e.Action, itFont, SymbolFontSource(e.Glyph, 16));
+        else
+          menu.AddSeparator();
+      }
+      menu.Popup(nullptr, dpi, TPoint{1000, 1000});
+      if (TMenuFlyoutForm* mf = menu.Form()) {
+        TCanvas mc(mf->Width(), mf->Height());
+        TPainter::OnTextCut = [&](std::string_view Text, float Needed, int Room) {
+          std::fprintf(stderr, "cut (%s, tray menu, %d DPI): \"%.*s\" needs %.1f px, has %d\n",
+                       lang.empty() ? "en" : lang.c_str(), dpi, int(Text.size()), Text.data(), Needed, Room);
+          ++clipped;
+        };
+        mf->PaintTo(mc, mf->ClientRect());
+        mc.Flush();
+        TPainter::OnTextCut = nullptr;
+        const std::string file = out + "/traymenu-" + (dark ? "dark" : "light") + "-" + std::to_string(dpi) + suffix + ".png";
+        if (!WritePng(mc, file)) {
+          std::fprintf(stderr, "glowdock-settings-shot: cannot write %s\n", file.c_str());
+          return 1;
+        }
+      } else {
+        std::fprintf(stderr, "glowdock-settings-shot: the tray menu did not open\n");
+        return 1;
+      }
     }
   }
   // Timing at 96 DPI, light, with warm fonts and a warm painter.

@@ -7,11 +7,11 @@ tmp=$(mktemp)
 trap 'rm -f "$tmp"' EXIT
 git ls-files '*.cpp' '*.h' | grep -v '^tests/\|^fuzz/\|^bench/\|^tools/' | sort |
   xgettext --from-code=UTF-8 --language=C++ --keyword=Tr --keyword=TrFormat --keyword=N_ \
-    --flag=TrFormat:1:c-format --add-comments=TRANSLATORS: --sort-by-file --no-wrap \
+    --flag=TrFormat:1:c-format --add-comments=TRANSLATORS: --sort-by-file --add-location=file --no-wrap \
     --package-name=Glowdock --msgid-bugs-address=https://glowdock.invalid/issues -f - -o "$tmp"
 sed -i 's/charset=CHARSET/charset=UTF-8/' "$tmp"
-msgcat --use-first --no-wrap --sort-by-file "$tmp" po/extra.pot -o po/glowdock.pot
+msgcat --use-first --no-wrap --sort-by-file --add-location=file "$tmp" po/extra.pot -o po/glowdock.pot
 shopt -s nullglob
 for po in po/*.po; do
-  msgmerge --quiet --update --backup=none --no-fuzzy-matching --no-wrap "$po" po/glowdock.pot
+  msgmerge --quiet --update --backup=none --no-fuzzy-matching --add-location=file --no-wrap "$po" po/glowdock.pot
 done

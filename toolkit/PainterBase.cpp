@@ -181,8 +181,8 @@ void TPainter::DrawColoredText(int Dpi, TCanvas& gr, const TRect& R, std::string
   }
   TFontSpec F = UIFont(Dpi, Size, Style);
   TGPSizeF S = gr.MeasureString(F, Text);
-  // A text too wide for a box with room for more lines (a long translation) wraps.
-  if (S.Width > float(R.Width()) && S.Height > 0 && float(R.Height()) >= 2 * S.Height) {
+  // A long translation in a text block that may wrap: as many lines as the box holds.
+  if (WrapLongText && S.Width > float(R.Width()) && S.Height > 0 && float(R.Height()) >= 2 * S.Height) {
     TTextFormat Fmt;
     Fmt.HAlign = HAlignOf(HAlign);
     Fmt.VAlign = VAlignOf(VAlign);

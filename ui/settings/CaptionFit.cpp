@@ -64,6 +64,7 @@ void FitTextBlock(TKxTextBlock& T, int Dpi) {
   if (need <= room) return;
   // Too long for one line: as many lines as it takes, the card growing below them.
   const int lines = WrappedHeight(Dpi, T.Caption(), size, T.FontStyle(), room - calc(Dpi, T.TextMargin())) + 1;
+  T.SetWordWrap(true);
   if (T.Height() < lines) T.SetHeight(lines);
   // An expander keeps its own height (collapsed or open); only plain cards grow.
   auto* card = dynamic_cast<TKxBorder*>(T.Parent());

@@ -1,16 +1,16 @@
 #include "app/BatteryIndicator.h"
+#include "platform/Translation.h"
 
 std::string BatteryHintText(const TBatteryHintInput& In) {
-  const std::string pct = std::to_string(In.Percent);
-  if (!In.ShowTooltip) return "Glowdock";
+  if (!In.ShowTooltip) return Tr("Glowdock");
   if (!In.IsPlugged) {
     // Without an estimate there is no time to tell; the percentage alone stays true.
-    if (In.LifeTimeString.empty()) return pct + "% remaining";
-    return In.LifeTimeString + " (" + pct + "%) remaining";
+    if (In.LifeTimeString.empty()) return TrFormat("%d%% remaining", In.Percent);
+    return TrFormat("%s (%d%%) remaining", In.LifeTimeString, In.Percent);
   }
-  if (In.IsCharging) return "Charging  (" + pct + "%)...";
-  if (In.Percent >= 100) return "Fully charged (100%)";
-  return pct + "% available (plugged in)";
+  if (In.IsCharging) return TrFormat("Charging  (%d%%)...", In.Percent);
+  if (In.Percent >= 100) return Tr("Fully charged (100%)");
+  return TrFormat("%d%% available (plugged in)", In.Percent);
 }
 
 std::string BatteryWarningBody(const std::string& LifeTimeString) {
@@ -25,5 +25,5 @@ std::string TBatteryWarning::Check(bool TrayVisible, bool WarningOn, int Percent
   }
   if (FDisplayed) return {};
   FDisplayed = true;
-  return "Your battery is running low (" + std::to_string(Percent) + "%)";
+  return TrFormat("Your battery is running low (%d%%)", Percent);
 }

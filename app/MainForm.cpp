@@ -22,6 +22,7 @@
 #include "themes/Theme.h"
 #include "toolkit/KxHint.h"
 #include "toolkit/PainterBase.h"
+#include "platform/Translation.h"
 
 TfrmMain* frmMain = nullptr;
 TSettingsWindowHooks TfrmMain::SettingsWindow;
@@ -62,11 +63,11 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };
   FTrayScroll->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 2); };
   FTrayDefault->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { trayDefaultMouseUp(b); };
-  actPowerOptions.SetCaption("Power Options");
+  actPowerOptions.SetCaption(Tr("Power Options"));
   actPowerOptions.OnExecute = [](TObject*) { OpenPowerSettings(); };
-  actPreferences.SetCaption("Settings...");
+  actPreferences.SetCaption(Tr("Settings..."));
   actPreferences.OnExecute = [this](TObject*) { ShowSettings(); };
-  actExit.SetCaption("Exit");
+  actExit.SetCaption(Tr("Exit"));
   actExit.OnExecute = [this](TObject*) { actExitExecute(); };
   // Hosts that draw the menu from the bus never report the right click.
   FTrayIcon1->OnGetMenu = [this] { return ExportedMenu(true); };

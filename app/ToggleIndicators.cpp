@@ -1,4 +1,5 @@
 #include "app/ToggleIndicators.h"
+#include "platform/Translation.h"
 
 TToggleVisibility ToggleVisibility(const TToggleOptions& Opt, bool HasNum, bool HasScroll, const TToggleKeys& Keys) {
   TToggleVisibility v;
@@ -12,11 +13,11 @@ TToggleVisibility ToggleVisibility(const TToggleOptions& Opt, bool HasNum, bool 
 
 TToggleHints ToggleHints(const TToggleOptions& Opt, bool HasNum, bool HasScroll, const TToggleKeys& Keys) {
   TToggleHints h;
-  const std::string caps = std::string("Caps Lock: ") + OnOffText(Keys.Caps);
-  const std::string num = std::string("Num Lock: ") + OnOffText(Keys.Num);
-  const std::string scroll = std::string("Scroll Lock: ") + OnOffText(Keys.Scroll);
+  const std::string caps = TrFormat("Caps Lock: %s", Tr(OnOffText(Keys.Caps)));
+  const std::string num = TrFormat("Num Lock: %s", Tr(OnOffText(Keys.Num)));
+  const std::string scroll = TrFormat("Scroll Lock: %s", Tr(OnOffText(Keys.Scroll)));
   if (!Opt.ToggleShowTooltip) {
-    h.Caps = h.Num = h.Scroll = "Glowdock";
+    h.Caps = h.Num = h.Scroll = Tr("Glowdock");
   } else if (HasNum) {
     h.Caps = caps;
     h.Num = num;

@@ -12,6 +12,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
+#include "platform/Translation.h"
 #include "settings/Setting.h"
 #include "toolkit/KxMenuFlyout.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
   MainLoop::HoldEndRequests();
   if (auto Exit = HandleCommandLine(argc, argv)) return *Exit;
   SetPlatformBackend(SystemPlatformBackend());
+  LoadUserTranslation();
   if (!TTrayIcon::HostPossible()) {
     LogError("no X display and no session bus: no system tray could ever show the icons");
     return 1;

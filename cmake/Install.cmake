@@ -15,8 +15,9 @@ set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/glowdock)
 
 configure_file(data/glowdock.desktop.in ${_data}/${GLOWDOCK_APP_ID}.desktop @ONLY)
 configure_file(data/glowdock.metainfo.xml.in ${_data}/${GLOWDOCK_APP_ID}.metainfo.xml @ONLY)
-install(FILES ${_data}/${GLOWDOCK_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_data}/${GLOWDOCK_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+include(cmake/Translations.cmake)
+install(FILES ${GLOWDOCK_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${GLOWDOCK_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES data/logo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${GLOWDOCK_APP_ID}.svg)
 

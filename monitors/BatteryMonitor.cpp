@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Timer.h"
+#include "platform/Translation.h"
 
 TBatteryMonitor::TBatteryMonitor(std::unique_ptr<IPowerSource> Source)
     : FSource(Source ? std::move(Source) : CreateSystemPowerSource()), tmrMonitor(std::make_unique<TTimer>()) {
@@ -47,5 +48,5 @@ void TBatteryMonitor::Refresh() {
 
 std::string TBatteryMonitor::DurationText(std::uint32_t Seconds) {
   if (Seconds == TPowerStatus::TimeUnknown) return {};
-  return std::to_string(Seconds / 3600) + " hr " + std::to_string(Seconds / 60 % 60) + " min";
+  return TrFormat("%d hr %d min", Seconds / 3600, Seconds / 60 % 60);
 }

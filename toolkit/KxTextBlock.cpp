@@ -27,6 +27,11 @@ void TKxTextBlock::UpdateSize() {
 
 void TKxTextBlock::Paint(TCanvas& Canvas) {
   if (!CurrentPainter) return;
+  struct TWrap {
+    bool Was = TPainter::WrapLongText;
+    ~TWrap() { TPainter::WrapLongText = Was; }
+  } wrap;
+  TPainter::WrapLongText = FWordWrap;
   CurrentPainter->DrawTextBlock(Dpi(), Canvas, Rect(calc(FTextMargin), 0, Width(), Height()), FCaption, FOpacity,
                                 FShowDisabled ? Enabled() : true, FFontStyle, FTextStyle, FHorizAlignment,
                                 FVertAlignment);

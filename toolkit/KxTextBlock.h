@@ -27,6 +27,9 @@ public:
   // Off: the text looks enabled even when the control is disabled.
   bool ShowDisabled() const { return FShowDisabled; }
   void SetShowDisabled(bool V) { FShowDisabled = V; Invalidate(); }
+  // On: a caption wider than the block wraps at words when the block is tall enough.
+  bool WordWrap() const { return FWordWrap; }
+  void SetWordWrap(bool V) { FWordWrap = V; Invalidate(); }
   std::uint8_t Opacity() const { return FOpacity; }
   void SetOpacity(std::uint8_t V) { FOpacity = V; Invalidate(); }
 
@@ -43,5 +46,6 @@ private:
   bool FAutoSize = false;
   TFontStyles FFontStyle = 0;
   bool FShowDisabled = false;
+  bool FWordWrap = false;
   std::uint8_t FOpacity = 255;
 };

@@ -7,6 +7,7 @@
 #include "toolkit/KxMenuFlyout.h"
 #include "toolkit/KxSystemButton.h"
 #include "toolkit/KxTextBlock.h"
+#include "platform/Translation.h"
 
 namespace {
 
@@ -217,12 +218,12 @@ void TKxTitlebar::ShowSystemMenu() {
   };
   // Forms of other border styles keep the menu of a dialog: Move and Close.
   const TEntry entries[6] = {
-      {"Restore", kGlyphRestore, scRestore, framed && s != TWindowState::wsNormal},
-      {"Move", 0, scMove, !framed || !maximized},
-      {"Size", 0, scSize, framed && !maximized && sizeable},
-      {"Minimize", kGlyphMinimize, scMinimize, framed && ShowMinimize() && boxes},
-      {"Maximize", kGlyphMaximize, scMaximize, framed && ShowMaximize() && boxes && !maximized},
-      {"Close", kGlyphClose, scClose, true},
+      {N_("Restore"), kGlyphRestore, scRestore, framed && s != TWindowState::wsNormal},
+      {N_("Move"), 0, scMove, !framed || !maximized},
+      {N_("Size"), 0, scSize, framed && !maximized && sizeable},
+      {N_("Minimize"), kGlyphMinimize, scMinimize, framed && ShowMinimize() && boxes},
+      {N_("Maximize"), kGlyphMaximize, scMaximize, framed && ShowMaximize() && boxes && !maximized},
+      {N_("Close"), kGlyphClose, scClose, true},
   };
   if (!FSystemMenu) FSystemMenu = std::make_unique<TKxMenuFlyout>(this);
   FSystemMenu->Items().Clear();
@@ -231,7 +232,7 @@ void TKxTitlebar::ShowSystemMenu() {
   for (int i = 0; i < 6; ++i) {
     const TEntry& e = entries[i];
     TAction& a = FMenuActions[i];
-    a.SetCaption(e.Caption);
+    a.SetCaption(Tr(e.Caption));
     a.SetShortCut(e.Command == scClose ? TShortCut(scAlt | kVkF4) : 0);
     const unsigned cmd = e.Command;
     a.OnExecute = [f, cmd](TObject*) { f->PostSysCommand(cmd); };

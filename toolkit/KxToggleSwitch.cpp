@@ -1,8 +1,9 @@
 #include "toolkit/KxToggleSwitch.h"
 
 #include "toolkit/PainterBase.h"
+#include "platform/Translation.h"
 
-TKxToggleSwitch::TKxToggleSwitch() : FOnText("On"), FOffText("Off") {
+TKxToggleSwitch::TKxToggleSwitch() : FOnText(Tr("On")), FOffText(Tr("Off")) {
   SetBounds(Left(), Top(), 86, 36);
   SetTabStop(true);
 }

@@ -143,6 +143,14 @@ TGPSizeF TPainter::MeasureText(int Dpi, std::string_view Text, int Size) {
   return FMeagureGr->MeasureString(UIFont(Dpi, Size), Text);
 }
 
+TGPSizeF TPainter::MeasureCaption(int Dpi, std::string_view Text, int Size, TFontStyles Style, int Width) {
+  if (Width <= 0) return FMeagureGr->MeasureString(UIFont(Dpi, Size, Style), Text);
+  TTextFormat Fmt;
+  Fmt.SingleLine = false;
+  Fmt.WordBreak = true;
+  return FMeagureGr->MeasureText(UIFont(Dpi, Size, Style), Text, Width, Fmt);
+}
+
 void TPainter::DrawText(int Dpi, TCanvas& Canvas, const TRect& R, std::string_view Text, TColor Color, int Size,
                         TKxAlignment HAlign, TKxAlignment VAlign) {
   TFontSpec F{FFontFamily, float(calc(Dpi, Size)), 0, true};
@@ -173,6 +181,20 @@ void TPainter::DrawColoredText(int Dpi, TCanvas& gr, const TRect& R, std::string
   }
   TFontSpec F = UIFont(Dpi, Size, Style);
   TGPSizeF S = gr.MeasureString(F, Text);
+  // A long translation in a text block that may wrap: as many lines as the box holds.
+  if (WrapLongText && S.Width > float(R.Width()) && S.Height > 0 && float(R.Height()) >= 2 * S.Height) {
+    TTextFormat Fmt;
+    Fmt.HAlign = HAlignOf(HAlign);
+    Fmt.VAlign = VAlignOf(VAlign);
+    Fmt.SingleLine = false;
+    Fmt.WordBreak = true;
+    const TGPSizeF Wrapped = gr.MeasureText(F, Text, R.Width(), Fmt);
+    if (OnTextCut && (Wrapped.Width > float(R.Width()) || Wrapped.Height > float(R.Height())))
+      OnTextCut(Text, Wrapped.Width, R.Width());
+    gr.DrawText(F, Text, R, Color, Fmt);
+    gr.ResetClip();
+    return;
+  }
   if (OnTextCut && S.Width > float(R.Width())) OnTextCut(Text, S.Width, R.Width());
   gr.SetClip(R);
   int X = R.Left + AlignOffset(HAlign, R.Width(), S.Width);

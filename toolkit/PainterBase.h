@@ -125,9 +125,14 @@ public:
 
   // Width and height of Text in the UI font at calc(Dpi, Size) pixels.
   TGPSizeF MeasureText(int Dpi, std::string_view Text, int Size);
+  // The same in Style, wrapped at Width pixels when Width is positive (for laying out captions).
+  TGPSizeF MeasureCaption(int Dpi, std::string_view Text, int Size, TFontStyles Style, int Width = 0);
   // Told of every text a helper draws cut short (ellipsis or clip) for want of width:
   // the text, the width it needs and the width it had. For layout checks.
   static inline std::function<void(std::string_view Text, float Needed, int Room)> OnTextCut;
+  // Set while a text block that may wrap paints: a text too wide for a box with room for
+  // more lines then wraps at words instead of being cut.
+  static inline bool WrapLongText = false;
   // GDI text: one line cut with an ellipsis, cell height calc(Dpi, Size).
   void DrawText(int Dpi, TCanvas& Canvas, const TRect& R, std::string_view Text, TColor Color, int Size,
                 TKxAlignment HAlign, TKxAlignment VAlign);

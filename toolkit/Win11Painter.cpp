@@ -22,6 +22,8 @@ TPainterSlot& Slot() {
   return S;
 }
 
+}  // namespace
+
 int TextStyleSize(TKxTextStyle S) {
   switch (S) {
     case tsCaption: return 12;
@@ -32,9 +34,6 @@ int TextStyleSize(TKxTextStyle S) {
   }
   return 15;
 }
-
-
-}  // namespace
 
 TPainter* TCurrentPainter::Get() const {
   TPainterSlot& S = Slot();

@@ -4,6 +4,9 @@
 
 #include "toolkit/PainterBase.h"
 
+// The text size in pixels at 96 DPI of a text style.
+int TextStyleSize(TKxTextStyle S);
+
 class TWin11Painter : public TPainter {
 public:
   void DrawToggle(int Dpi, TCanvas& Canvas, const TRect& R, const std::string& Text, bool IsOn,

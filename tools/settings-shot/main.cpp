@@ -1,8 +1,11 @@
 // glowdock-settings-shot: paints every page of the settings window, light and dark, at
 // 96 and 144 DPI, into OUTDIR/settings-<page>-<light|dark>-<dpi>.png, and prints how long
 // opening (create, lay out, first paint) and switching pages took, in milliseconds.
+// Also the battery icon's tray menu (traymenu-<theme>-<dpi>.png). With --lang it paints in
+// that language (OUTDIR/settings-<page>-<theme>-<dpi>-<lang>.png and so on) and fails (exit 3)
+// when a text is cut short for want of width, naming each one.
 //
-//   glowdock-settings-shot OUTDIR [--runs N]
+//   glowdock-settings-shot OUTDIR [--runs N] [--lang LANGUAGE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,10 +21,14 @@
 #include "platform/FontSetup.h"
 #include "platform/PngCodec.h"
 #include "platform/Screen.h"
+#include "platform/Translation.h"
 #include "settings/GlobalSetting.h"
 #include "settings/Setting.h"
 #include "toolkit/PainterBase.h"
 #include "ui/settings/FormSettings.h"
+#include "app/TrayMenu.h"
+#include "toolkit/KxGlyph.h"
+#include "toolkit/KxMenuFlyout.h"
 
 namespace {
 
@@ -58,17 +65,27 @@ double Median(std::vector<double> V) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: glowdock-settings-shot OUTDIR [--runs N]\n");
+    std::fprintf(stderr, "usage: glowdock-settings-shot OUTDIR [--runs N] [--lang LANGUAGE]\n");
     return 2;
   }
   const std::string out = argv[1];
   int runs = 20;
-  if (argc >= 4 && !std::strcmp(argv[2], "--runs")) runs = std::max(1, std::atoi(argv[3]));
+  std::string lang;
+  for (int i = 2; i + 1 < argc; i += 2) {
+    if (!std::strcmp(argv[i], "--runs")) runs = std::max(1, std::atoi(argv[i + 1]));
+    if (!std::strcmp(argv[i], "--lang")) lang = argv[i + 1];
+  }
   // The window stores its placement on close: into a scratch folder, not the user's.
   char scratch[] = "/tmp/glowdock-shot-XXXXXX";
   if (!::mkdtemp(scratch)) return 1;
   ::setenv("XDG_CONFIG_HOME", scratch, 1);
   SetPlatformBackend(SystemPlatformBackend());
+  if (!lang.empty() && lang != "en" && LoadTranslation({lang}, TranslationFolders()) != lang) {
+    std::fprintf(stderr, "glowdock-settings-shot: no catalog for %s\n", lang.c_str());
+    return 2;
+  }
+  const std::string suffix = lang.empty() ? "" : "-" + lang;
+  int clipped = 0;
   StartFontWarmUp();
   WaitFontWarmUp();
   // No window: the form paints into its own buffer.
@@ -93,15 +110,53 @@ int main(int argc, char** argv) {
       TCanvas c(f.Width(), f.Height());
       for (int p = 0; p < 4; ++p) {
         f.JumpToPanel(p);
+        TPainter::OnTextCut = [&](std::string_view Text, float Needed, int Room) {
+          std::fprintf(stderr, "cut (%s, %s, %d DPI): \"%.*s\" needs %.1f px, has %d\n",
+                       lang.empty() ? "en" : lang.c_str(), pages[p], dpi, int(Text.size()), Text.data(), Needed, Room);
+          ++clipped;
+        };
         Paint(f, c);
+        TPainter::OnTextCut = nullptr;
         const std::string file = out + "/settings-" + pages[p] + "-" + (dark ? "dark" : "light") + "-" +
-                                 std::to_string(dpi) + ".png";
+                                 std::to_string(dpi) + suffix + ".png";
         if (!WritePng(c, file)) {
           std::fprintf(stderr, "glowdock-settings-shot: cannot write %s\n", file.c_str());
           return 1;
         }
       }
       CloseSettingsWindow();
+      // The battery icon's tray menu (the full one), as the flyout shows it.
+      TAction power, preferences, exitAction;
+      power.SetCaption(Tr("Power Options"));
+      preferences.SetCaption(Tr("Settings..."));
+      exitAction.SetCaption(Tr("Exit"));
+      TKxMenuFlyout menu;
+      for (const TTrayMenuEntry& e : TrayMenuEntries(true, power, preferences, exitAction)) {
+        if (e.Action)
+          menu.AddItem(e.Action, itFont, SymbolFontSource(e.Glyph, 16));
+        else
+          menu.AddSeparator();
+      }
+      menu.Popup(nullptr, dpi, TPoint{1000, 1000});
+      if (TMenuFlyoutForm* mf = menu.Form()) {
+        TCanvas mc(mf->Width(), mf->Height());
+        TPainter::OnTextCut = [&](std::string_view Text, float Needed, int Room) {
+          std::fprintf(stderr, "cut (%s, tray menu, %d DPI): \"%.*s\" needs %.1f px, has %d\n",
+                       lang.empty() ? "en" : lang.c_str(), dpi, int(Text.size()), Text.data(), Needed, Room);
+          ++clipped;
+        };
+        mf->PaintTo(mc, mf->ClientRect());
+        mc.Flush();
+        TPainter::OnTextCut = nullptr;
+        const std::string file = out + "/traymenu-" + (dark ? "dark" : "light") + "-" + std::to_string(dpi) + suffix + ".png";
+        if (!WritePng(mc, file)) {
+          std::fprintf(stderr, "glowdock-settings-shot: cannot write %s\n", file.c_str());
+          return 1;
+        }
+      } else {
+        std::fprintf(stderr, "glowdock-settings-shot: the tray menu did not open\n");
+        return 1;
+      }
     }
   }
   // Timing at 96 DPI, light, with warm fonts and a warm painter.
@@ -131,5 +186,9 @@ int main(int argc, char** argv) {
   GlobalSetting.reset();
   std::error_code ec;
   std::filesystem::remove_all(scratch, ec);
+  if (clipped) {
+    std::fprintf(stderr, "glowdock-settings-shot: %d texts clipped\n", clipped);
+    return 3;
+  }
   return 0;
 }

@@ -13,6 +13,8 @@
 #include "toolkit/KxItemImage.h"
 #include "toolkit/KxTitlebar.h"
 #include "toolkit/PainterBase.h"
+#include "ui/settings/CaptionFit.h"
+#include "platform/Translation.h"
 
 TfrmSettings* frmSettings = nullptr;
 
@@ -31,10 +33,10 @@ struct TNavItem {
   const char* Image;
 };
 constexpr TNavItem NavItems[] = {
-    {"General", "res:GENERAL,PNGDATA"},
-    {"Battery", "res:BATTERY,PNGDATA"},
-    {"Toggle Keys", "res:TOGGLEKEYS,PNGDATA"},
-    {"About", "res:ABOUT,PNGDATA"},
+    {N_("General"), "res:GENERAL,PNGDATA"},
+    {N_("Battery"), "res:BATTERY,PNGDATA"},
+    {N_("Toggle Keys"), "res:TOGGLEKEYS,PNGDATA"},
+    {N_("About"), "res:ABOUT,PNGDATA"},
 };
 
 // The logo the desktop entry names, for the task list: as drawn (48 pixels), and 32 and 16.
@@ -59,7 +61,7 @@ TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(
   // without telling anyone.
   Screen::Refresh();
   SetName("frmSettings");
-  SetCaption("Glowdock");
+  SetCaption(Tr("Glowdock"));
   SetIcon(LogoIcons());
   SetColor(0xF3F3F3);
   SetBounds(0, 0, 614, 286);
@@ -86,7 +88,7 @@ TfrmSettings::TfrmSettings(const TSettingsController& Controller) : FController(
   KxTitlebar1->SetShowClose(true);
   KxTitlebar1->SetShowBack(false);
   KxTitlebar1->SetShowCaption(true);
-  KxTitlebar1->SetCaption("Glowdock");
+  KxTitlebar1->SetCaption(Tr("Glowdock"));
   KxTitlebar1->SetShowIcon(true);
   KxTitlebar1->SetActive(true);
   KxPanel1 = AddTo<TKxPanel>(this, "KxPanel1", 0, 48, 11, 238);
@@ -140,7 +142,7 @@ void TfrmSettings::FormCreate() {
   TKxPanel* pages[] = {FGeneral->Page(), FBattery->Page(), FToggleKeys->Page(), FAbout->Page()};
   KxListView1->BeginUpdate();
   for (int i = 0; i < 4; ++i)
-    KxListView1->AddItem(std::make_unique<TKxItemImage>(NavItems[i].Caption, itBitmap, NavItems[i].Image, 0, pages[i]));
+    KxListView1->AddItem(std::make_unique<TKxItemImage>(Tr(NavItems[i].Caption), itBitmap, NavItems[i].Image, 0, pages[i]));
   KxListView1->EndUpdate();
   KxListView1->SetCanDragItems(false);
 
@@ -214,6 +216,7 @@ void TfrmSettings::KxListView1Clicked(TObject*) {
   if (auto* page = dynamic_cast<TKxPanel*>(item->Data())) {
     page->Show();
     page->SetBounds(0, 0, PageWidth(), page->Height());
+    FitCaptions(*page, FPixelsPerInch);
     page->MatchHeightToContent();
   }
   KxScrollBox1->RefreshScrollBar();
@@ -235,7 +238,10 @@ void TfrmSettings::FormResize() {
   lblTitle->SetLeft(KxListView1->Left() + KxListView1->Width() + calc(dpi, narrow ? 15 : 27));
   KxScrollBox1->SetBounds(lblTitle->Left(), KxScrollBox1->Top(), Width() - lblTitle->Left(), KxScrollBox1->Height());
   if (TKxItemBase* item = KxListView1->SelectedItem())
-    if (auto* page = dynamic_cast<TKxPanel*>(item->Data())) page->SetWidth(PageWidth());
+    if (auto* page = dynamic_cast<TKxPanel*>(item->Data())) {
+      page->SetWidth(PageWidth());
+      FitCaptions(*page, dpi);
+    }
 }
 
 void TfrmSettings::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {

@@ -4,10 +4,11 @@
 #include "toolkit/KxItemBase.h"
 #include "toolkit/PainterBase.h"
 #include "ui/settings/ThemePicker.h"
+#include "platform/Translation.h"
 
 TfrmBattery::TfrmBattery(const TSettingsController& Controller)
     : TSettingsFrame("pnlBattery", 529, 665), FController(Controller) {
-  const TSwitchCard top = SwitchCard("brdBattery", "imgBattery", "Battery", "Display the battery icon in the taskbar",
+  const TSwitchCard top = SwitchCard("brdBattery", "imgBattery", Tr("Battery"), Tr("Display the battery icon in the taskbar"),
                                      265, "cbBattery", {425, 17});
   imgBattery = top.Image;
   cbBattery = top.Switch;
@@ -29,13 +30,13 @@ TfrmBattery::TfrmBattery(const TSettingsController& Controller)
   grdBatteryColors->OnClicked = [this](TObject* S) { grdBatteryColorsClicked(S); };
 
   const TCheckCard tip =
-      CheckCard("brdTip", "imgBatteryInfo", "cbBatteryTooltip", "Show battery information in the tooltip", 319);
+      CheckCard("brdTip", "imgBatteryInfo", "cbBatteryTooltip", Tr("Show battery information in the tooltip"), 319);
   imgBatteryInfo = tip.Image;
   cbBatteryTooltip = tip.Check;
   cbBatteryTooltip->OnClicked = [this](TObject* S) { cbBatteryTooltipClicked(S); };
 
   const TCheckCard message = CheckCard("brdMessage", "imgBatteryWarning", "cbBatteryWarning",
-                                       "Show warning when battery drops below", 319);
+                                       Tr("Show warning when battery drops below"), 319);
   imgBatteryWarning = message.Image;
   cbBatteryWarning = message.Check;
   cbBatteryWarning->OnClicked = [this](TObject* S) { cbBatteryWarningClicked(S); };

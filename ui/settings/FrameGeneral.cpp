@@ -5,9 +5,10 @@
 #include "platform/Log.h"
 #include "platform/SpecialFolders.h"
 #include "settings/GlobalSetting.h"
+#include "platform/Translation.h"
 
 TfrmGeneral::TfrmGeneral() : TSettingsFrame("pnlGeneral", 497, 153) {
-  const TSwitchCard startup = SwitchCard("pnlStartup", "imgStartup", "Startup", "Start Glowdock with the session",
+  const TSwitchCard startup = SwitchCard("pnlStartup", "imgStartup", Tr("Startup"), Tr("Start Glowdock with the session"),
                                          241, "cbStartup", {395, 16});
   imgStartup = startup.Image;
   cbStartup = startup.Switch;
@@ -15,8 +16,8 @@ TfrmGeneral::TfrmGeneral() : TSettingsFrame("pnlGeneral", 497, 153) {
 
   auto* theme = Card<TKxBorder>("KxBorder1", 73);
   imgAppTheme = Picture(theme, "imgAppTheme", 9, 15);
-  Text(theme, "KxTextBlock1", "Application Theme", 56, 13, 153, 24);
-  Text(theme, "KxTextBlock2", "Change the color of the user interface", 56, 33, 441, 25, 180);
+  Text(theme, "KxTextBlock1", Tr("Application Theme"), 56, 13, 153, 24);
+  Text(theme, "KxTextBlock2", Tr("Change the color of the user interface"), 56, 33, 441, 25, 180);
   cmbAppTheme = Add<TKxComboBox>(theme, "cmbAppTheme", 331, 16, 150, 38);
   cmbAppTheme->SetAnchors(akTop | akRight);
   cmbAppTheme->SetDropDownCount(8);
@@ -29,7 +30,7 @@ std::string TfrmGeneral::StartupName() { return BuildInfo::AppId; }
 std::string TfrmGeneral::QuotedExeName() { return StartupCommand(SpecialFolders::ExecutablePath()); }
 
 void TfrmGeneral::InitUI() {
-  cmbAppTheme->SetItems({"Automatic", "Light", "Dark"});
+  cmbAppTheme->SetItems({Tr("Automatic"), Tr("Light"), Tr("Dark")});
   SetGlyph(*imgAppTheme, 0xE2B1);
   SetGlyph(*imgStartup, 0xE102);
 }

@@ -4,11 +4,12 @@
 #include "toolkit/KxItemBase.h"
 #include "toolkit/PainterBase.h"
 #include "ui/settings/ThemePicker.h"
+#include "platform/Translation.h"
 
 TfrmToggleKeys::TfrmToggleKeys(const TSettingsController& Controller)
     : TSettingsFrame("pnlToggleKeys", 533, 641), FController(Controller) {
-  const TSwitchCard top = SwitchCard("brdToggle", "imgToggle", "Toggle Keys",
-                                     "Display toggle keys icons in the taskbar", 281, "cbToggleKeys", {429, 16});
+  const TSwitchCard top = SwitchCard("brdToggle", "imgToggle", Tr("Toggle Keys"),
+                                     Tr("Display toggle keys icons in the taskbar"), 281, "cbToggleKeys", {429, 16});
   imgToggle = top.Image;
   cbToggleKeys = top.Switch;
   cbToggleKeys->OnToggled = [this](TObject* S) { cbToggleKeysToggled(S); };
@@ -30,13 +31,13 @@ TfrmToggleKeys::TfrmToggleKeys(const TSettingsController& Controller)
     void (TGlobalSetting::*Set)(bool);
   };
   const TKeyBox keys[] = {
-      {&cbShowCaps, "cbShowCaps", "Show Caps Lock icon", 211, 183, &TGlobalSetting::SetShowToggleCaps},
-      {&cbShowNum, "cbShowNum", "Show Num Lock icon", 255, 215, &TGlobalSetting::SetShowToggleNum},
-      {&cbShowScroll, "cbShowScroll", "Show Scroll Lock icon", 299, 175, &TGlobalSetting::SetShowToggleScroll},
+      {&cbShowCaps, "cbShowCaps", N_("Show Caps Lock icon"), 211, 183, &TGlobalSetting::SetShowToggleCaps},
+      {&cbShowNum, "cbShowNum", N_("Show Num Lock icon"), 255, 215, &TGlobalSetting::SetShowToggleNum},
+      {&cbShowScroll, "cbShowScroll", N_("Show Scroll Lock icon"), 299, 175, &TGlobalSetting::SetShowToggleScroll},
   };
   for (const TKeyBox& k : keys) {
     TKxCheckBox* box = Add<TKxCheckBox>(brdToggleTheme, k.Name, 56, k.Y, k.W, 38);
-    box->SetCaption(k.Caption);
+    box->SetCaption(Tr(k.Caption));
     box->OnClicked = [box, set = k.Set](TObject*) { ((*GlobalSetting).*set)(box->Checked()); };
     *k.Box = box;
   }
@@ -50,7 +51,7 @@ TfrmToggleKeys::TfrmToggleKeys(const TSettingsController& Controller)
   grdToggleColors->OnClicked = [this](TObject* S) { grdToggleColorsClicked(S); };
 
   const TCheckCard option = CheckCard("brdToggleOption", "imgShowIfToggled", "cbShowOnlyIfToggled",
-                                      "Show icons only when toggled", 287);
+                                      Tr("Show icons only when toggled"), 287);
   imgShowIfToggled = option.Image;
   cbShowOnlyIfToggled = option.Check;
   cbShowOnlyIfToggled->OnClicked = [this](TObject*) {

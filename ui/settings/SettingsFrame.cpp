@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsFrame.h"
 
 #include "toolkit/KxGlyph.h"
+#include "platform/Translation.h"
 
 TSettingsFrame::TSettingsFrame(const std::string& PanelName, int Width, int Height)
     : FPage(std::make_unique<TKxPanel>()) {
@@ -82,7 +83,7 @@ TSettingsFrame::TThemeCard TSettingsFrame::ThemeCard(const std::string& Name, co
   c.Card = Card<TKxExpander>(Name, Height);
   // Header picture and text are disabled so a click on them reaches the card's header;
   // they still look enabled.
-  Text(c.Card, TitleName, "Theme", 56, 24, 153, 24)->SetEnabled(false);
+  Text(c.Card, TitleName, Tr("Theme"), 56, 24, 153, 24)->SetEnabled(false);
   c.Image = Picture(c.Card, ImageName, 9, 16);
   c.Image->SetEnabled(false);
   c.Grid = PickerGrid(c.Card, GridName, 56, 88, GridWidth, GridHeight, 48);
@@ -96,10 +97,10 @@ TSettingsFrame::TColorCard TSettingsFrame::ColorCard(const std::string& ImageNam
   c.Card = Card<TKxExpander>("brdColor", 135);
   c.Image = Picture(c.Card, ImageName, 9, 16);
   c.Image->SetEnabled(false);
-  Text(c.Card, "KxTextBlock1", "Accent color", 59, 16, 167, 38)->SetEnabled(false);
+  Text(c.Card, "KxTextBlock1", Tr("Accent color"), 59, 16, 167, 38)->SetEnabled(false);
   c.Combo = Add<TKxComboBox>(c.Card, ComboName, 339, 16, 150, 38);
   c.Combo->SetAnchors(akTop | akRight);
-  c.Combo->SetItems({"System", "Custom"});
+  c.Combo->SetItems({Tr("System"), Tr("Custom")});
   c.Combo->SetItemIndex(0);
   c.Combo->SetDropDownCount(8);
   c.Grid = PickerGrid(c.Card, GridName, 59, 82, 334, 38, 36);

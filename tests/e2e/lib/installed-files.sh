@@ -3,6 +3,7 @@
 # installed_files BUILD_DIR APP_ID
 installed_files() {
   (cd "$1" && find Themes -type f | sed 's|^|share/glowdock/|')
+  (cd "$1" && find locale -name glowdock.mo | sed 's|^|share/|')
   printf '%s\n' bin/glowdock bin/glowdock-theme "share/applications/$2.desktop" \
     "share/icons/hicolor/scalable/apps/$2.svg" "share/metainfo/$2.metainfo.xml" \
     share/man/man1/glowdock.1.gz share/man/man1/glowdock-theme.1.gz share/doc/glowdock/LICENSE share/doc/glowdock/README.md \

@@ -10,6 +10,8 @@ foreach(_l ${_layers})
 endforeach()
 file(GLOB_RECURSE _files ${_globs})
 list(FILTER _files EXCLUDE REGEX "^${SOURCE_DIR}/platform/linux/")
+# The adapters of the portable libraries that shared code may use.
+list(FILTER _files EXCLUDE REGEX "^${SOURCE_DIR}/platform/SvgXml\\.h$")
 
 set(_system "xcb/|X11/|xkbcommon/|glib|gio/|gobject/|cairo|pango/|librsvg/|gdk-pixbuf/|fontconfig/|pugixml|spng\\.h|png\\.h|zlib\\.h")
 set(_bad "")

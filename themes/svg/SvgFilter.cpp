@@ -1,7 +1,6 @@
 #include "themes/svg/SvgFilter.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -47,65 +46,38 @@ void ConvertColours(TImage& Im, float (*F)(float)) {
   }
 }
 
-// One direction of a blur: three box blurs for larger deviations (as SVG describes),
-// the Gaussian kernel itself for small ones.
+// One direction of a blur: three box blurs of the width SVG gives for the deviation (a box
+// of one pixel or less leaves the image as it is). Even boxes sit half a pixel left, then
+// right, and the third pass is one wider and centred.
 void Blur1D(TImage& Im, double Sigma, bool Horizontal) {
   if (!(Sigma > 0)) return;
   int Len = Horizontal ? Im.W : Im.H, Lines = Horizontal ? Im.H : Im.W;
+  int D = int(std::floor(Sigma * 3 * std::sqrt(2 * 3.14159265358979) / 4 + 0.5));
+  D = std::min(D, 2 * Len + 1);
+  if (D <= 1) return;
   std::vector<TPx> Line(Len), Tmp(Len);
   auto At = [&](int L, int I) -> TPx& {
     return Horizontal ? Im.P[std::size_t(L) * Im.W + I] : Im.P[std::size_t(I) * Im.W + L];
   };
-  std::vector<float> Kernel;
-  std::array<int, 3> Boxes{};
-  bool UseBoxes = Sigma >= 2.0;
-  if (UseBoxes) {
-    int D = int(std::floor(Sigma * 3 * std::sqrt(2 * 3.14159265358979) / 4 + 0.5));
-    D = std::min(D, 2 * Len + 1);
-    Boxes = {D, D, D};
-  } else {
-    int R = int(std::ceil(Sigma * 3));
-    float Sum = 0;
-    for (int I = -R; I <= R; ++I) Kernel.push_back(float(std::exp(-I * I / (2 * Sigma * Sigma)))), Sum += Kernel.back();
-    for (float& K : Kernel) K /= Sum;
-  }
   for (int L = 0; L < Lines; ++L) {
     for (int I = 0; I < Len; ++I) Line[I] = At(L, I);
-    if (UseBoxes) {
-      for (int Pass = 0; Pass < 3; ++Pass) {
-        int D = Boxes[Pass];
-        // Even boxes are centred alternately left and right of the pixel; odd ones on it.
-        int Left = D % 2 ? D / 2 : (Pass == 0 ? D / 2 : Pass == 1 ? D / 2 - 1 : D / 2);
-        int Right = D - 1 - Left;
-        if (D % 2 == 0 && Pass == 2) {
-          Left = D / 2;
-          Right = D / 2;  // the third pass of an even box spans d + 1
-          D = D + 1;
-        }
-        double R = 0, G = 0, B = 0, A = 0;
-        auto Get = [&](int I) { return I < 0 || I >= Len ? TPx{} : Line[I]; };
-        for (int I = -Left; I <= Right; ++I) {
-          TPx P = Get(I);
-          R += P.R, G += P.G, B += P.B, A += P.A;
-        }
-        for (int I = 0; I < Len; ++I) {
-          Tmp[I] = {float(R / D), float(G / D), float(B / D), float(A / D)};
-          TPx Out = Get(I - Left), In = Get(I + Right + 1);
-          R += In.R - Out.R, G += In.G - Out.G, B += In.B - Out.B, A += In.A - Out.A;
-        }
-        std::swap(Line, Tmp);
+    for (int Pass = 0; Pass < 3; ++Pass) {
+      int Width = D, Left = D / 2;
+      if (D % 2 == 0) {
+        if (Pass == 1) Left = D / 2 - 1;
+        if (Pass == 2) Width = D + 1;
       }
-    } else {
-      int R = int(Kernel.size() / 2);
+      int Right = Width - 1 - Left;
+      double R = 0, G = 0, B = 0, A = 0;
+      auto Get = [&](int I) { return I < 0 || I >= Len ? TPx{} : Line[I]; };
+      for (int I = -Left; I <= Right; ++I) {
+        TPx P = Get(I);
+        R += P.R, G += P.G, B += P.B, A += P.A;
+      }
       for (int I = 0; I < Len; ++I) {
-        TPx S;
-        for (int K = -R; K <= R; ++K) {
-          int J = I + K;
-          if (J < 0 || J >= Len) continue;
-          float W = Kernel[K + R];
-          S.R += Line[J].R * W, S.G += Line[J].G * W, S.B += Line[J].B * W, S.A += Line[J].A * W;
-        }
-        Tmp[I] = S;
+        Tmp[I] = {float(R / Width), float(G / Width), float(B / Width), float(A / Width)};
+        TPx Out = Get(I - Left), In = Get(I + Right + 1);
+        R += In.R - Out.R, G += In.G - Out.G, B += In.B - Out.B, A += In.A - Out.A;
       }
       std::swap(Line, Tmp);
     }

@@ -14,8 +14,8 @@
 namespace {
 
 std::string Svg(const std::string& Body, int Size = 32) {
-  return R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")" +
-         std::to_string(Size) + R"(" height=")" + std::to_string(Size) + R"(" viewBox="0 0 32 32">)" + Body + "</svg>";
+  return R"x(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" width=")x" +
+         std::to_string(Size) + R"x(" height=")x" + std::to_string(Size) + R"x(" viewBox="0 0 32 32">)x" + Body + "</svg>";
 }
 
 std::vector<std::uint32_t> Draw(const std::string& Text, bool Own, int Size = 32, bool* Ok = nullptr) {
@@ -72,12 +72,14 @@ TEST(SvgPathData, ReadsEveryCommandAndStopsAtTheFirstError) {
     EXPECT_NEAR(X, C.EndX, 1e-4) << C.D;
     EXPECT_NEAR(Y, C.EndY, 1e-4) << C.D;
   }
-  // The large arc of radius 5 from (0,0) to (10,0) bulges 5 units on one side only.
+  // A half turn of radius 5 from (0,0) to (10,0): two quarter curves whose control points
+  // lie on the box of the half disc, below the chord for this sweep.
   TGPPath Arc;
   ParseSvgPathData("M0 0A5 5 0 1 0 10 0", Arc);
   TGPRectF B = Arc.GetBounds();
-  EXPECT_NEAR(B.Width, 10, 0.8);
-  EXPECT_NEAR(B.Height, 6.7, 0.2);  // the control points of two quarter-circle-ish curves
+  EXPECT_NEAR(B.Width, 10, 1e-4);
+  EXPECT_NEAR(B.Height, 5, 1e-4);
+  EXPECT_NEAR(B.Y, 0, 1e-4);
 }
 
 TEST(SvgPathData, TransformListsApplyAsNestedGroups) {
@@ -86,7 +88,7 @@ TEST(SvgPathData, TransformListsApplyAsNestedGroups) {
     float X, Y;  // where (1, 1) goes
   } Cases[] = {
       {"translate(10) scale(2)", 12, 2},
-      {"rotate(90 5 5)", 9, 5},
+      {"rotate(90 5 5)", 9, 1},
       {"matrix(1 0 0 1 3 4)", 4, 5},
       {"skewX(45)", 2, 1},
       {"scale(2,3)translate(1 1)", 4, 6},
@@ -119,7 +121,9 @@ TEST(SvgStyle, ColoursInEveryForm) {
     TARGB Got = 0x12345678;
     bool Current = true;
     EXPECT_EQ(ParseSvgColor(C.Text, Got, Current), C.Ok) << C.Text;
-    if (C.Ok) EXPECT_EQ(Got, C.Color) << C.Text;
+    if (C.Ok) {
+      EXPECT_EQ(Got, C.Color) << C.Text;
+    }
   }
   TARGB Got = 0;
   bool Current = false;
@@ -135,43 +139,43 @@ TEST(SvgRender, DrawsTheCoveredFeaturesAsTheSystemEngineDoes) {
     std::string Body;
   } Cases[] = {
       {"linear gradient, href, user space, reflect",
-       R"(<defs><linearGradient id="base" x1="4" y1="0" x2="12" y2="0" gradientUnits="userSpaceOnUse" spreadMethod="reflect">
+       R"x(<defs><linearGradient id="base" x1="4" y1="0" x2="12" y2="0" gradientUnits="userSpaceOnUse" spreadMethod="reflect">
           <stop offset="0" stop-color="red"/><stop offset="100%" stop-color="blue" stop-opacity="0.5"/></linearGradient>
           <linearGradient id="g" href="#base" gradientTransform="rotate(30)"/></defs>
-          <rect x="2" y="2" width="28" height="28" fill="url(#g)"/>)"},
+          <rect x="2" y="2" width="28" height="28" fill="url(#g)"/>)x"},
       {"radial gradient with focus, bounding box",
-       R"(<radialGradient id="r" cx="0.5" cy="0.5" r="0.5" fx="0.3" fy="0.3">
+       R"x(<radialGradient id="r" cx="0.5" cy="0.5" r="0.5" fx="0.3" fy="0.3">
           <stop offset="0.1" style="stop-color:#ff0"/><stop offset="1" stop-color="#080"/></radialGradient>
-          <ellipse cx="16" cy="16" rx="14" ry="10" fill="url(#r)"/>)"},
+          <ellipse cx="16" cy="16" rx="14" ry="10" fill="url(#r)"/>)x"},
       {"clip path, even-odd, bounding-box units",
-       R"(<clipPath id="c" clipPathUnits="objectBoundingBox"><path clip-rule="evenodd" d="M0 0H1V1H0Z M.25 .25H.75V.75H.25Z"/></clipPath>
-          <rect x="4" y="4" width="24" height="24" fill="#333" clip-path="url(#c)"/>)"},
+       R"x(<clipPath id="c" clipPathUnits="objectBoundingBox"><path clip-rule="evenodd" d="M0 0H1V1H0Z M.25 .25H.75V.75H.25Z"/></clipPath>
+          <rect x="4" y="4" width="24" height="24" fill="#333" clip-path="url(#c)"/>)x"},
       {"use of a symbol with a viewBox",
-       R"(<symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="currentColor"/></symbol>
-          <use xlink:href="#s" x="2" y="2" width="12" height="12" color="#c00"/><use href="#s" x="16" y="10" width="14" height="20" style="color:hsl(200,80%,40%)"/>)"},
+       R"x(<symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="4" fill="currentColor"/></symbol>
+          <use xlink:href="#s" x="2" y="2" width="12" height="12" color="#c00"/><use href="#s" x="16" y="10" width="14" height="20" style="color:hsl(200,80%,40%)"/>)x"},
       {"nested svg, slice",
-       R"(<svg x="4" y="4" width="24" height="12" viewBox="0 0 10 10" preserveAspectRatio="xMaxYMin slice"><rect width="10" height="10" rx="3" fill="teal"/></svg>)"},
+       R"x(<svg x="4" y="4" width="24" height="12" viewBox="0 0 10 10" preserveAspectRatio="xMaxYMin slice"><rect width="10" height="10" rx="3" fill="teal"/></svg>)x"},
       {"group opacity over overlapping shapes",
-       R"(<g opacity="0.5"><rect x="2" y="2" width="20" height="20" fill="red"/><rect x="10" y="10" width="20" height="20" fill="blue"/></g>
-          <circle cx="8" cy="24" r="6" fill="green" stroke="black" stroke-width="2" opacity="0.6"/>)"},
+       R"x(<g opacity="0.5"><rect x="2" y="2" width="20" height="20" fill="red"/><rect x="10" y="10" width="20" height="20" fill="blue"/></g>
+          <circle cx="8" cy="24" r="6" fill="green" stroke="black" stroke-width="2" opacity="0.6"/>)x"},
       {"strokes: dashes, caps, joins",
-       R"(<path d="M4 28L16 4 28 28" fill="none" stroke="#123" stroke-width="3" stroke-linejoin="round" stroke-linecap="square" stroke-dasharray="5 2 1" stroke-dashoffset="3"/>
+       R"x(<path d="M4 28L16 4 28 28" fill="none" stroke="#123" stroke-width="3" stroke-linejoin="round" stroke-linecap="square" stroke-dasharray="5 2 1" stroke-dashoffset="3"/>
           <polyline points="4 4 10 8 4 12" fill="none" stroke="#900" stroke-width="2" stroke-linejoin="bevel"/>
           <polygon points="20,4 28,4 24,12" fill="#0a0" stroke="#000" stroke-miterlimit="1"/>
-          <line x1="2" y1="30" x2="30" y2="16" stroke="purple" stroke-linecap="round"/>)"},
+          <line x1="2" y1="30" x2="30" y2="16" stroke="purple" stroke-linecap="round"/>)x"},
       {"style sheet: element, class, id, grouping, style attribute",
-       R"(<style>rect { fill: red } .a, #b { fill: #0c0 } #b.a { fill: blue; stroke: black }</style>
+       R"x(<style>rect { fill: red } .a, #b { fill: #0c0 } #b.a { fill: blue; stroke: black }</style>
           <rect x="2" y="2" width="12" height="12"/><rect class="a" x="18" y="2" width="12" height="12"/>
-          <rect id="b" class="a" x="2" y="18" width="12" height="12"/><rect class="a" style="fill:orange" x="18" y="18" width="12" height="12"/>)"},
+          <rect id="b" class="a" x="2" y="18" width="12" height="12"/><rect class="a" style="fill:orange" x="18" y="18" width="12" height="12"/>)x"},
       {"display, visibility, units",
-       R"(<g visibility="hidden"><rect width="10" height="10"/><rect x="12" width="10" height="10" visibility="visible" fill="navy"/></g>
+       R"x(<g visibility="hidden"><rect width="10" height="10"/><rect x="12" width="10" height="10" visibility="visible" fill="navy"/></g>
           <g display="none"><rect width="32" height="32"/></g>
-          <g font-size="8"><rect x="0.5em" y="2em" width="25%" height="1em" fill="#a50"/></g>)"},
+          <g font-size="8"><rect x="0.5em" y="2em" width="25%" height="1em" fill="#a50"/></g>)x"},
       {"drop shadow",
-       R"(<filter id="f" x="-50%" y="-50%" width="200%" height="200%"><feOffset in="SourceAlpha" dx="2" dy="2" result="o"/>
+       R"x(<filter id="f" x="-50%" y="-50%" width="200%" height="200%"><feOffset in="SourceAlpha" dx="2" dy="2" result="o"/>
           <feGaussianBlur in="o" stdDeviation="1.5" result="b"/><feFlood flood-color="#000" flood-opacity="0.5"/>
           <feComposite in2="b" operator="in" result="s"/><feMerge><feMergeNode in="s"/><feMergeNode in="SourceGraphic"/></feMerge></filter>
-          <rect x="6" y="6" width="16" height="16" rx="2" fill="#fc0" filter="url(#f)"/>)"},
+          <rect x="6" y="6" width="16" height="16" rx="2" fill="#fc0" filter="url(#f)"/>)x"},
   };
   for (const Case& C : Cases)
     for (int Size : {16, 32, 48}) {
@@ -192,9 +196,9 @@ TEST(SvgRender, DrawsTheCoveredFeaturesAsTheSystemEngineDoes) {
 TEST(SvgRender, NamesWhatItLeavesOut) {
   TSVGRootVCL Doc;
   Doc.SetRenderer(NewOwnSvgRenderer());
-  Doc.Parse(Svg(R"(<style>g rect { fill: red }</style><metadata><foo/></metadata><sodipodi:namedview xmlns:sodipodi="x"/>
+  Doc.Parse(Svg(R"x(<style>g rect { fill: red }</style><metadata><foo/></metadata><sodipodi:namedview xmlns:sodipodi="x"/>
       <mask id="m"/><path d="M0 0L4 4" marker-end="url(#a)" style="mask:url(#m)"/><image href="a.png"/>
-      <rect width="4" height="4" style="paint-order:normal"/>)"));
+      <rect width="4" height="4" style="paint-order:normal"/>)x"));
   std::vector<std::string> F = SvgUnsupportedFeatures(Doc);
   EXPECT_EQ(F, (std::vector<std::string>{"element mask", "property marker-end", "property mask", "element image",
                                          "style selector g rect"}));
@@ -203,18 +207,18 @@ TEST(SvgRender, NamesWhatItLeavesOut) {
 // Documents built to cost without end: each must still come back, drawn as far as the
 // bounds allow.
 TEST(SvgRender, HostileDocumentsStayBounded) {
-  std::string Bomb = R"(<rect id="u0" width="1" height="1"/>)";
+  std::string Bomb = R"x(<rect id="u0" width="1" height="1"/>)x";
   for (int I = 1; I <= 12; ++I) {
     Bomb += "<g id=\"u" + std::to_string(I) + "\">";
     for (int K = 0; K < 10; ++K) Bomb += "<use href=\"#u" + std::to_string(I - 1) + "\"/>";
     Bomb += "</g>";
   }
   const std::string Cases[] = {
-      Svg(R"(<defs>)" + Bomb + R"(</defs><use href="#u12"/>)"),
-      Svg(R"(<g id="self"><use href="#self"/><use href="#other"/></g><use id="other" href="#self"/>)"),
-      Svg(R"(<linearGradient id="a" href="#b"/><linearGradient id="b" href="#a"/><rect width="9" height="9" fill="url(#a) red"/>)"),
-      Svg(R"(<path d="M0 0L1e6 0L1e6 1e6" stroke="red" stroke-dasharray="0.001"/>)"),
-      Svg(R"(<rect width="9" height="9" filter="url(#f)"/><filter id="f"><feGaussianBlur stdDeviation="1e9"/></filter>)"),
+      Svg(R"x(<defs>)x" + Bomb + R"x(</defs><use href="#u12"/>)x"),
+      Svg(R"x(<g id="self"><use href="#self"/><use href="#other"/></g><use id="other" href="#self"/>)x"),
+      Svg(R"x(<linearGradient id="a" href="#b"/><linearGradient id="b" href="#a"/><rect width="9" height="9" fill="url(#a) red"/>)x"),
+      Svg(R"x(<path d="M0 0L1e6 0L1e6 1e6" stroke="red" stroke-dasharray="0.001"/>)x"),
+      Svg(R"x(<rect width="9" height="9" filter="url(#f)"/><filter id="f"><feGaussianBlur stdDeviation="1e9"/></filter>)x"),
   };
   for (const std::string& C : Cases) {
     bool Ok = false;
@@ -226,7 +230,7 @@ TEST(SvgRender, HostileDocumentsStayBounded) {
 TEST(SvgRender, FollowsEditsAndLeavesNothingBehind) {
   TSVGRootVCL Doc;
   Doc.SetRenderer(NewOwnSvgRenderer());
-  Doc.Parse(Svg(R"(<rect id="bar" width="16" height="32" fill="#fff"/>)"));
+  Doc.Parse(Svg(R"x(<rect id="bar" width="16" height="32" fill="#fff"/>)x"));
   std::vector<std::uint32_t> Px(32 * 32, 0xFFFFFFFF);
   ASSERT_TRUE(Doc.Render(Px.data(), 32, 32, 128));
   EXPECT_EQ(Px[20], 0u);  // right half cleared, not kept

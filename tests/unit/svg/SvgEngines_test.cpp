@@ -135,7 +135,8 @@ TEST(SvgEngines, ShippedLockKeyThemesMatchInEveryState) {
       Own->SetIsDark(Dark);
       System->SetIsDark(Dark);
       for (int Index = 0; Index < 3; ++Index)
-        for (int Mask = 0; Mask < 8; ++Mask)
+        for (int Mask = 0; Mask < 8; ++Mask) {
+          if (!Own->GetImage(Index)->Root()) continue;  // no separate document for this key
           for (int Size : {16, 24, 32}) {
             bool C = Mask & 1, N = Mask & 2, S = Mask & 4;
             auto A = TIconCreator::RenderToggleBitmap(Own->GetImage(Index), Size, Size, C, N, S);
@@ -146,6 +147,7 @@ TEST(SvgEngines, ShippedLockKeyThemesMatchInEveryState) {
                             std::to_string(Index) + " keys " + std::to_string(Mask) + (Dark ? " dark " : " light ") +
                             std::to_string(Size) + " px");
           }
+        }
     }
   }
 }

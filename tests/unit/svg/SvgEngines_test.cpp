@@ -28,6 +28,12 @@ namespace {
 // more than 16 levels (a glyph moved by a whole pixel would change 15% or more).
 constexpr int ShapeMaxDifference = 16;
 constexpr double SoftShare = 0.03;
+// One known difference: the built-in battery theme sets its digits under a transform that
+// scales x and y unequally (0.965 and 1.036). The system engine then lays the run out
+// about 3% narrower than the outlines it draws, ours as wide as they are, so our digits
+// sit up to 0.4 px (16 px icon) further right and up to 32% of the pixels differ. Held to
+// that, so that it cannot grow unnoticed.
+constexpr double KnownTextShare = 0.35;
 
 struct TDiff {
   int Max = 0;
@@ -63,11 +69,12 @@ bool Soft(const std::string& Text) {
   return Text.find("<text") != std::string::npos || Text.find("<filter") != std::string::npos;
 }
 
-void ExpectClose(const TArgbBitmap& Own, const TArgbBitmap& System, bool SoftDoc, const std::string& What) {
+void ExpectClose(const TArgbBitmap& Own, const TArgbBitmap& System, bool SoftDoc, const std::string& What,
+                 double Share = SoftShare) {
   ASSERT_EQ(Own.Size(), System.Size()) << What;
   TDiff D = Compare(Own, System);
   if (SoftDoc)
-    EXPECT_LE(D.Over16, int(SoftShare * Own.PixelCount()) + 1) << What << " (max difference " << D.Max << ")";
+    EXPECT_LE(D.Over16, int(Share * Own.PixelCount()) + 1) << What << " (max difference " << D.Max << ")";
   else
     EXPECT_LE(D.Max, ShapeMaxDifference) << What << " (" << D.Over16 << " pixels over 16 levels)";
 }
@@ -121,7 +128,8 @@ TEST(SvgEngines, ShippedBatteryThemesMatchInEveryState) {
             ExpectClose(*A, *B, SoftDoc,
                         (Folder.empty() ? std::string("built-in") : Folder.filename().string()) + " power " +
                             std::to_string(Power) + (Dark ? " dark " : " light ") + std::to_string(Percent) + "% " +
-                            std::to_string(Size) + " px");
+                            std::to_string(Size) + " px",
+                        Folder.empty() ? KnownTextShare : SoftShare);
           }
       }
   }

@@ -373,6 +373,9 @@ private:
     return It == FIds.end() ? pugi::xml_node() : It->second;
   }
   TStyle Compute(pugi::xml_node N, const TStyle& Parent) const;
+  // The style N inherits where it stands in the tree (gradient stops and clip paths take
+  // theirs from there, not from the element that refers to them).
+  TStyle TreeStyle(pugi::xml_node N) const;
   double Len(const TLength& L, TAxis A, const TViewport& Vp, double FontSize) const;
   double Attr(pugi::xml_node N, const char* Name, TAxis A, const TViewport& Vp, double FontSize, double Default = 0) const;
 
@@ -395,6 +398,8 @@ private:
   std::unordered_map<std::string, pugi::xml_node> FIds;
   TSvgStyleSheet FSheet;
   TCanvas* FCanvas = nullptr;
+  std::unique_ptr<TCanvas> FTarget;
+  std::uint32_t* FTargetPixels = nullptr;
   std::size_t FDrawn = 0;
   std::vector<pugi::xml_node> FUseStack;
 };
@@ -445,6 +450,14 @@ TStyle TOwnRenderer::Compute(pugi::xml_node N, const TStyle& Parent) const {
   return S;
 }
 
+TStyle TOwnRenderer::TreeStyle(pugi::xml_node N) const {
+  std::vector<pugi::xml_node> Chain;
+  for (; N && N.type() == pugi::node_element; N = N.parent()) Chain.push_back(N);
+  TStyle S;
+  for (auto It = Chain.rbegin(); It != Chain.rend(); ++It) S = Compute(*It, S);
+  return S;
+}
+
 double TOwnRenderer::Len(const TLength& L, TAxis A, const TViewport& Vp, double FontSize) const {
   switch (L.Unit) {
     case dimPerc: {
@@ -475,7 +488,14 @@ bool TOwnRenderer::Draw(const TSVGRootVCL& Doc, double VpW, double VpH, std::uin
   Prepare(Doc);
   pugi::xml_node Root = TSvgXmlAccess::Document(Doc).document_element();
   if (!Root) return false;
-  TCanvas Canvas(Pixels, W, H, Stride);
+  // The composer draws every state into one buffer: its canvas (and the text machinery
+  // behind it) is made once.
+  if (!FTarget || FTargetPixels != Pixels || FTarget->Width() != W || FTarget->Height() != H || FTarget->Stride() != Stride) {
+    FTarget = std::make_unique<TCanvas>(Pixels, W, H, Stride);
+    FTargetPixels = Pixels;
+  }
+  TCanvas& Canvas = *FTarget;
+  TCanvasScope Fresh(Canvas);
   Canvas.SetSmoothingMode(TSmoothingMode::AntiAlias);
   Canvas.SetPixelOffsetMode(TPixelOffsetMode::Half);
   FCanvas = &Canvas;
@@ -815,12 +835,13 @@ bool TOwnRenderer::GradientBrush(pugi::xml_node G, double Opacity, const TStyle&
       StopsFrom = N;
       break;
     }
+  const TStyle StopsParent = StopsFrom ? TreeStyle(StopsFrom) : S;
   TGPGradient Gr;
   if (StopsFrom) {
     float Last = 0;
     for (pugi::xml_node St = StopsFrom.first_child(); St; St = St.next_sibling()) {
       if (LocalName(St) != "stop") continue;
-      TStyle SS = Compute(St, S);
+      TStyle SS = Compute(St, StopsParent);
       TLength L;
       float Off = 0;
       if (ParseLength(St.attribute("offset").value(), L)) Off = float(L.Unit == dimPerc ? L.Value / 100 : L.Value);
@@ -909,7 +930,7 @@ void TOwnRenderer::DrawShape(const TGPPath& Path, const TStyle& S, const TViewpo
   }
 }
 
-bool TOwnRenderer::ClipPath(pugi::xml_node C, const TStyle& S, const TGPRectF& Box, const TViewport& Vp,
+bool TOwnRenderer::ClipPath(pugi::xml_node C, const TStyle&, const TGPRectF& Box, const TViewport& Vp,
                             TGPPath& Out) const {
   TGPMatrix Base;
   ParseSvgTransform(C.attribute("transform").value(), Base);
@@ -917,7 +938,7 @@ bool TOwnRenderer::ClipPath(pugi::xml_node C, const TStyle& S, const TGPRectF& B
     if (Box.Width <= 0 || Box.Height <= 0) return false;
     Base = Base.Then(TGPMatrix{Box.Width, 0, 0, Box.Height, Box.X, Box.Y});
   }
-  TStyle CS = Compute(C, S);
+  TStyle CS = TreeStyle(C);
   int Children = 0;
   TFillMode Rule = TFillMode::Winding;
   for (pugi::xml_node K = C.first_child(); K; K = K.next_sibling()) {
@@ -1109,6 +1130,13 @@ std::vector<std::string> SvgUnsupportedFeatures(const TSVGRootVCL& Doc) {
       Sheet.Add(N.text().get(), SheetSkips);
     }
     if (Name == "text" && (N.attribute("textLength") || N.attribute("rotate"))) Add("property text layout");
+    if (Name == "text" || Name == "tspan") {
+      // Text runs are filled only.
+      std::string_view Stroke = Trim(N.attribute("stroke").value());
+      for (const TSvgDeclaration& D : ParseSvgDeclarations(N.attribute("style").value()))
+        if (D.Name == "stroke") Stroke = Trim(D.Value);
+      if (!Stroke.empty() && Stroke != "none") Add("property stroke of text");
+    }
     for (pugi::xml_attribute A = N.first_attribute(); A; A = A.next_attribute())
       if (IsUnsupportedProperty(A.name(), A.value())) Add("property " + std::string(A.name()));
     for (const TSvgDeclaration& D : ParseSvgDeclarations(N.attribute("style").value()))

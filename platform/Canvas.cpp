@@ -103,21 +103,18 @@ void TGPPath::BezierTo(float X1, float Y1, float X2, float Y2, float X3, float Y
 void TGPPath::Transform(const TGPMatrix& M) {
   std::vector<TOp> Out;
   Out.reserve(FOps.size());
-  TGPPointF Last{};
   for (const TOp& Op : FOps) {
     switch (Op.Kind) {
       case TOpKind::Move:
       case TOpKind::Line: {
         TGPPointF P = M.Apply(Op.A, Op.B);
         Out.push_back({Op.Kind, P.X, P.Y, 0, 0, 0, 0});
-        Last = {Op.A, Op.B};
         break;
       }
       case TOpKind::Close: Out.push_back(Op); break;
       case TOpKind::Bezier: {
         TGPPointF P1 = M.Apply(Op.A, Op.B), P2 = M.Apply(Op.C, Op.D), P3 = M.Apply(Op.E, Op.F);
         Out.push_back({Op.Kind, P1.X, P1.Y, P2.X, P2.Y, P3.X, P3.Y});
-        Last = {Op.E, Op.F};
         break;
       }
       case TOpKind::Arc: {
@@ -135,7 +132,6 @@ void TGPPath::Transform(const TGPMatrix& M) {
           TGPPointF P1{float(Cx + Rx * (std::cos(T0) - K * std::sin(T0))), float(Cy + Ry * (std::sin(T0) + K * std::cos(T0)))};
           TGPPointF P2{float(Cx + Rx * (std::cos(T1) + K * std::sin(T1))), float(Cy + Ry * (std::sin(T1) - K * std::cos(T1)))};
           TGPPointF P3 = At(T1);
-          Last = P3;
           P1 = M.Apply(P1.X, P1.Y);
           P2 = M.Apply(P2.X, P2.Y);
           P3 = M.Apply(P3.X, P3.Y);
@@ -145,7 +141,6 @@ void TGPPath::Transform(const TGPMatrix& M) {
       }
     }
   }
-  (void)Last;
   FOps = std::move(Out);
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t MaxPrimitives = 16;
+
 // Premultiplied RGBA in floats, 0..1.
 struct TPx {
   float R = 0, G = 0, B = 0, A = 0;
@@ -148,6 +150,8 @@ bool TSvgFilter::Load(pugi::xml_node F, const TGPRectF& Box) {
       return false;
     }
     FPrimitives.push_back(std::move(P));
+    // Each primitive keeps a picture the size of the layer: a drop shadow needs five.
+    if (FPrimitives.size() > MaxPrimitives) return false;
   }
   return true;
 }

@@ -12,7 +12,8 @@
 class TSvgFilter {
 public:
   // Reads a filter element for an element whose bounding box is Box; false when it holds
-  // a primitive outside the family or its region is empty (the element is drawn unfiltered).
+  // a primitive outside the family, more than 16 primitives or an empty region (the element
+  // is then drawn unfiltered).
   bool Load(pugi::xml_node Filter, const TGPRectF& Box);
   // Replaces the layer's premultiplied pixels by the filter's result.
   void Apply(std::uint32_t* Pixels, int Width, int Height, int Stride, const TGPMatrix& UserToLayer) const;

@@ -1,5 +1,5 @@
-// An editable SVG document: an XML tree for lookups and edits, drawn by the
-// platform's SVG renderer into a premultiplied 32-bit pixel buffer.
+// An editable SVG document: an XML tree for lookups and edits, drawn by an SVG
+// renderer (platform/SvgRenderer.h) into a premultiplied 32-bit pixel buffer.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,9 @@
 namespace pugi {
 struct xml_node_struct;
 }
+
+class ISvgRenderer;
+class TSVGRootVCL;
 
 // Units of a length as written in the document; dimNone is a bare number (user units).
 enum TSVGDimensionType { dimNone, dimPX, dimPerc, dimEM, dimEX, dimPT, dimPC, dimCM, dimMM, dimIN };
@@ -53,7 +56,6 @@ public:
 class ISVGElement {
 public:
   ISVGElement() = default;
-  explicit ISVGElement(pugi::xml_node_struct* Node) : FNode(Node) {}
   explicit operator bool() const { return FNode != nullptr; }
   std::string Id() const { return Attribute("id"); }
   std::string TagName() const;
@@ -66,37 +68,56 @@ public:
   void SetText(std::string_view Text);
 
 protected:
+  friend class TSVGRootVCL;
+  friend struct TSvgXmlAccess;
+  // Edits count into *Revision, so that a renderer knows when what it kept is stale.
+  ISVGElement(pugi::xml_node_struct* Node, std::uint64_t* Revision) : FNode(Node), FRevision(Revision) {}
   TSVGDimension Dimension(const char* Name) const;
   void SetDimension(const char* Name, const TSVGDimension& Dim);
+  void Edited() const {
+    if (FRevision) ++*FRevision;
+  }
   pugi::xml_node_struct* FNode = nullptr;
+  std::uint64_t* FRevision = nullptr;
 };
 
 // An element placed by x, y, width and height.
 class ISVGBox : public ISVGElement {
 public:
-  using ISVGElement::ISVGElement;
+  ISVGBox() = default;
   TSVGDimension X() const { return Dimension("x"); }
   TSVGDimension Y() const { return Dimension("y"); }
   TSVGDimension Width() const { return Dimension("width"); }
   TSVGDimension Height() const { return Dimension("height"); }
   void SetWidth(const TSVGDimension& D) { SetDimension("width", D); }
   void SetHeight(const TSVGDimension& D) { SetDimension("height", D); }
+
+protected:
+  using ISVGElement::ISVGElement;
 };
 
 // A rect element.
 class ISVGRect : public ISVGBox {
 public:
-  using ISVGBox::ISVGBox;
+  ISVGRect() = default;
   void SetX(const TSVGDimension& D) { SetDimension("x", D); }
   void SetY(const TSVGDimension& D) { SetDimension("y", D); }
+
+private:
+  friend class TSVGRootVCL;
+  using ISVGBox::ISVGBox;
 };
 
 // The outermost svg element.
 class ISVG : public ISVGBox {
 public:
-  using ISVGBox::ISVGBox;
+  ISVG() = default;
   TSVGRect ViewBox() const;
   void SetViewBox(const TSVGRect& R);
+
+private:
+  friend class TSVGRootVCL;
+  using ISVGBox::ISVGBox;
 };
 
 // Bounds of a document Parse accepts. A theme icon has tens of elements (the shipped ones
@@ -105,7 +126,11 @@ public:
 inline constexpr std::size_t MaxSVGElements = 2000;
 inline constexpr unsigned MaxSVGDepth = 100;
 
-// The document. Parse replaces what it held; Render draws the current tree.
+// Which engine draws a document: the platform's own SVG library, or ours (themes/svg/).
+enum class TSvgEngine { System, Own };
+
+// The document. Parse replaces what it held; Render draws the current tree with the
+// document's renderer (by default one of NewDefaultSvgRenderer).
 class TSVGRootVCL {
 public:
   TSVGRootVCL();
@@ -132,13 +157,26 @@ public:
   // refuses the document; the pixels are then transparent.
   bool Render(std::uint32_t* Pixels, int W, int H, int Stride);
 
-  // The document as XML text, as Render hands it to the renderer.
+  // The document as XML text.
   std::string SaveToText() const;
 
+  // Replaces the renderer; the document stays as it is (a null renderer is refused).
+  void SetRenderer(std::unique_ptr<ISvgRenderer> Renderer);
+  ISvgRenderer& Renderer() const;
+  // Counts every parse and edit.
+  std::uint64_t Revision() const;
+
 private:
+  friend struct TSvgXmlAccess;
   struct TImpl;
   std::unique_ptr<TImpl> FImpl;
 };
+
+// What a new document draws with: the system engine unless a program chose otherwise
+// (the theme tool's --renderer, a backend that has no system engine).
+using TSvgRendererFactory = std::unique_ptr<ISvgRenderer> (*)();
+void SetDefaultSvgRenderer(TSvgRendererFactory Factory);
+std::unique_ptr<ISvgRenderer> NewDefaultSvgRenderer();
 
 // Documents are shared: a theme owns them, callers keep a reference while they draw.
 using ISVGRoot = std::shared_ptr<TSVGRootVCL>;

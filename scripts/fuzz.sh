@@ -12,7 +12,7 @@ spng=$(scripts/spng-source.sh "$build/src") ||
   { spng=; echo "fuzz: libspng source not fetched; the png target counts only our own code" >&2; }
 cmake -S . -B "$build" -G Ninja -DGLOWDOCK_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DGLOWDOCK_SPNG_SOURCE="$spng" >/dev/null
-targets=(ico png ini theme)
+targets=(ico png ini theme svg)
 # fontconfig keeps its configuration for the life of the process: the theme target and the
 # build's own sanitized tools (theme previews, artwork) would report it as a leak.
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0

@@ -2,18 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include "platform/FontSetup.h"
-#include "platform/PngCodec.h"
 #include "platform/Premultiply.h"
-
-namespace {
-
-constexpr int MaxBitmapSide = 16384;
-
-}  // namespace
 
 // ---------------------------------------------------------------- bitmap
 
@@ -45,24 +36,6 @@ std::unique_ptr<TGPBitmap> TGPBitmap::FromPixels(int Width, int Height, const TA
   return B;
 }
 
-std::unique_ptr<TGPBitmap> TGPBitmap::FromPng(const std::uint8_t* Data, std::size_t Size) {
-  TPngImage Png;
-  if (!Data || !DecodePng(Data, Size, MaxBitmapSide, Png)) return std::unique_ptr<TGPBitmap>(new TGPBitmap());
-  std::vector<TARGB> Px(std::size_t(Png.Width) * Png.Height);
-  for (std::size_t I = 0; I < Px.size(); ++I) {
-    const std::uint8_t* S = &Png.Rgba[I * 4];
-    Px[I] = (TARGB(S[3]) << 24) | (TARGB(S[0]) << 16) | (TARGB(S[1]) << 8) | S[2];
-  }
-  return FromPixels(Png.Width, Png.Height, Px.data());
-}
-
-std::unique_ptr<TGPBitmap> TGPBitmap::FromFile(const std::string& FileName) {
-  std::ifstream F(FileName, std::ios::binary);
-  if (!F) return std::unique_ptr<TGPBitmap>(new TGPBitmap());
-  std::vector<std::uint8_t> Bytes((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
-  return FromPng(Bytes.data(), Bytes.size());
-}
-
 bool TGPBitmap::Ok() const { return FImpl->Ok && FImpl->Surface; }
 int TGPBitmap::Width() const { return FImpl->Surface ? cairo_image_surface_get_width(FImpl->Surface.get()) : 0; }
 int TGPBitmap::Height() const { return FImpl->Surface ? cairo_image_surface_get_height(FImpl->Surface.get()) : 0; }
@@ -92,6 +65,12 @@ TCanvas::TCanvas(int Width, int Height)
           cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, Width), std::max(0, Height)), true)) {}
 
 TCanvas::TCanvas(TGPBitmap& Bitmap) : FImpl(std::make_unique<TCanvasImpl>(BitmapSurface(Bitmap), false)) {}
+
+TCanvas::TCanvas(std::uint32_t* Pixels, int Width, int Height, int Stride)
+    : FImpl(std::make_unique<TCanvasImpl>(
+          cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Pixels), CAIRO_FORMAT_ARGB32,
+                                              std::max(0, Width), std::max(0, Height), Stride),
+          true)) {}
 
 TCanvas::TCanvas(std::unique_ptr<TCanvasImpl> Impl) : FImpl(std::move(Impl)) {}
 
@@ -186,6 +165,48 @@ void TCanvas::SetClip(const TGPPath& Path) {
   cairo_clip(FImpl->Cr.get());
 }
 
+void TCanvas::IntersectClip(const TGPPath& Path) {
+  FImpl->BuildPath(Path);
+  FImpl->SetFillRule(Path);
+  cairo_clip(FImpl->Cr.get());
+  cairo_set_fill_rule(FImpl->Cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
+}
+
+TGPMatrix TCanvas::GetTransform() const { return FImpl->Modes.World; }
+
+void TCanvas::SetTransform(const TGPMatrix& M) {
+  FImpl->Modes.World = M;
+  FImpl->ApplyMatrix();
+}
+
+void TCanvas::MultiplyTransform(const TGPMatrix& M) { SetTransform(M.Then(FImpl->Modes.World)); }
+
+void TCanvas::BeginLayer() {
+  cairo_push_group(FImpl->Cr.get());
+}
+
+void TCanvas::EndLayer(float Opacity, const TLayerEffect& Effect) {
+  cairo_t* Cr = FImpl->Cr.get();
+  TCairoPatternPtr Group(cairo_pop_group(Cr));
+  cairo_surface_t* S = nullptr;
+  if (Effect && cairo_pattern_get_surface(Group.get(), &S) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_get_type(S) == CAIRO_SURFACE_TYPE_IMAGE) {
+    cairo_surface_flush(S);
+    double Ox = 0, Oy = 0;
+    cairo_surface_get_device_offset(S, &Ox, &Oy);
+    cairo_matrix_t M;
+    cairo_get_matrix(Cr, &M);
+    TGPMatrix UserToLayer = TGPMatrix{M.xx, M.yx, M.xy, M.yy, M.x0, M.y0}.Then(TGPMatrix::Translate(Ox, Oy));
+    Effect(reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(S)), cairo_image_surface_get_width(S),
+           cairo_image_surface_get_height(S), cairo_image_surface_get_stride(S), UserToLayer);
+    cairo_surface_mark_dirty(S);
+  }
+  cairo_save(Cr);
+  cairo_set_source(Cr, Group.get());
+  cairo_paint_with_alpha(Cr, std::clamp(Opacity, 0.0f, 1.0f));
+  cairo_restore(Cr);
+}
+
 void TCanvas::SetClip(const TRect& R) {
   ResetClip();
   IntersectClip(R);
@@ -229,13 +250,19 @@ void TCanvas::FillRect(const TRect& R, TARGB C) {
 void TCanvas::FillPath(const TGPBrush& Brush, const TGPPath& Path) {
   FImpl->BuildPath(Path);
   FImpl->SetBrush(Brush);
+  FImpl->SetFillRule(Path);
   cairo_fill(FImpl->Cr.get());
+  cairo_set_fill_rule(FImpl->Cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
 }
 
 void TCanvas::DrawPath(const TGPPen& Pen, const TGPPath& Path) {
   FImpl->BuildPath(Path);
   FImpl->SetPen(Pen);
   cairo_stroke(FImpl->Cr.get());
+  cairo_set_dash(FImpl->Cr.get(), nullptr, 0, 0);
+  cairo_set_line_cap(FImpl->Cr.get(), CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(FImpl->Cr.get(), CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(FImpl->Cr.get(), 10);
 }
 
 void TCanvas::FillRectangle(const TGPBrush& Brush, const TGPRectF& R) {

@@ -31,10 +31,30 @@ inline void SetSourceARGB(cairo_t* Cr, TARGB C) {
                         (C >> 24) / 255.0);
 }
 
+inline cairo_matrix_t CairoMatrix(const TGPMatrix& M) {
+  cairo_matrix_t C;
+  cairo_matrix_init(&C, M.M11, M.M12, M.M21, M.M22, M.DX, M.DY);
+  return C;
+}
+
+// How far user space shifts so that cairo's pixel centres (at +0.5) land where Mode puts
+// them: 0.5 for None/Default/HighSpeed, 0 for Half/HighQuality.
+inline double PixelOffsetShift(TPixelOffsetMode Mode) {
+  switch (Mode) {
+    case TPixelOffsetMode::Default:
+    case TPixelOffsetMode::HighSpeed:
+    case TPixelOffsetMode::None: return 0.5;
+    case TPixelOffsetMode::HighQuality:
+    case TPixelOffsetMode::Half: break;
+  }
+  return 0;
+}
+
 struct TCanvasModes {
   TSmoothingMode Smoothing = TSmoothingMode::Default;
   TPixelOffsetMode PixelOffset = TPixelOffsetMode::Default;
   TInterpolationMode Interpolation = TInterpolationMode::Default;
+  TGPMatrix World;
 };
 
 struct TCanvasImpl {
@@ -43,6 +63,8 @@ struct TCanvasImpl {
   bool Owned = true;
   TGObjectPtr<PangoContext> Context;
   TGObjectPtr<PangoLayout> Layout;
+  TGObjectPtr<PangoContext> RunContext;  // text runs: unhinted outlines, as vector drawings want
+  TGObjectPtr<PangoLayout> RunLayout;
   TCanvasModes Modes;
   std::vector<TCanvasModes> Saved;
   struct TViewport {
@@ -85,6 +107,8 @@ struct TCanvasImpl {
 
   // The layout depends on the context, the context on the cairo context, and that on the surface.
   void Done() {
+    RunLayout.reset();
+    RunContext.reset();
     Layout.reset();
     Context.reset();
     Cr.reset();
@@ -97,8 +121,7 @@ struct TCanvasImpl {
   void ApplyMatrix() {
     TPoint O = Origin();
     double H = PixelOffsetShift(Modes.PixelOffset);
-    cairo_matrix_t M;
-    cairo_matrix_init_translate(&M, O.X + H, O.Y + H);
+    cairo_matrix_t M = CairoMatrix(Modes.World.Then(TGPMatrix::Translate(O.X + H, O.Y + H)));
     cairo_set_matrix(Cr.get(), &M);
   }
 
@@ -137,6 +160,9 @@ struct TCanvasImpl {
         case TGPPath::TOpKind::Close:
           cairo_close_path(Cr.get());
           break;
+        case TGPPath::TOpKind::Bezier:
+          cairo_curve_to(Cr.get(), Op.A, Op.B, Op.C, Op.D, Op.E, Op.F);
+          break;
         case TGPPath::TOpKind::Arc: {
           if (Op.NewFigure) cairo_new_sub_path(Cr.get());
           double Cx = Op.A + Op.C / 2.0, Cy = Op.B + Op.D / 2.0;
@@ -159,7 +185,37 @@ struct TCanvasImpl {
     }
   }
 
+  void SetFillRule(const TGPPath& Path) {
+    cairo_set_fill_rule(Cr.get(), Path.GetFillMode() == TFillMode::Winding ? CAIRO_FILL_RULE_WINDING
+                                                                          : CAIRO_FILL_RULE_EVEN_ODD);
+  }
+
+  void SetGradient(const TGPGradient& G) {
+    TGPMatrix Inverse;
+    if (!G.Transform.Invert(Inverse) || G.Stops.empty()) {
+      cairo_set_source_rgba(Cr.get(), 0, 0, 0, 0);
+      return;
+    }
+    TCairoPatternPtr P(G.Radial ? cairo_pattern_create_radial(G.FX, G.FY, G.FR, G.CX, G.CY, G.R)
+                                : cairo_pattern_create_linear(G.X1, G.Y1, G.X2, G.Y2));
+    for (const TGradientStop& S : G.Stops) {
+      TARGB C = S.Color;
+      cairo_pattern_add_color_stop_rgba(P.get(), S.Offset, ((C >> 16) & 0xFF) / 255.0, ((C >> 8) & 0xFF) / 255.0,
+                                        (C & 0xFF) / 255.0, (C >> 24) / 255.0);
+    }
+    cairo_pattern_set_extend(P.get(), G.Spread == TGradientSpread::Reflect  ? CAIRO_EXTEND_REFLECT
+                                      : G.Spread == TGradientSpread::Repeat ? CAIRO_EXTEND_REPEAT
+                                                                            : CAIRO_EXTEND_PAD);
+    cairo_matrix_t M = CairoMatrix(Inverse);
+    cairo_pattern_set_matrix(P.get(), &M);
+    cairo_set_source(Cr.get(), P.get());
+  }
+
   void SetBrush(const TGPBrush& B) {
+    if (const TGPGradient* G = B.GetGradient()) {
+      SetGradient(*G);
+      return;
+    }
     if (!B.IsGradient()) {
       SetSourceARGB(Cr.get(), B.GetColor());
       return;
@@ -175,8 +231,21 @@ struct TCanvasImpl {
   }
 
   void SetPen(const TGPPen& P) {
-    SetSourceARGB(Cr.get(), P.GetColor());
+    if (P.GetBrush())
+      SetBrush(*P.GetBrush());
+    else
+      SetSourceARGB(Cr.get(), P.GetColor());
     cairo_set_line_width(Cr.get(), std::max(0.0f, P.GetWidth()));
+    cairo_set_line_cap(Cr.get(), P.GetLineCap() == TLineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                                 : P.GetLineCap() == TLineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                      : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(Cr.get(), P.GetLineJoin() == TLineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                  : P.GetLineJoin() == TLineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                        : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(Cr.get(), std::max(1.0f, P.GetMiterLimit()));
+    const std::vector<float>& D = P.GetDashPattern();
+    std::vector<double> Dashes(D.begin(), D.end());
+    cairo_set_dash(Cr.get(), Dashes.data(), int(Dashes.size()), P.GetDashOffset());
   }
 
   // Text (platform/linux/CanvasText.cpp).
@@ -185,5 +254,7 @@ struct TCanvasImpl {
   double CellToEm(const std::string& Family, TFontStyles Style);
   TGPSizeF LayoutSize();
   void ShowLayout(double X, double Y, TARGB Color);
+  // Lays out one text run in RunLayout; returns its baseline and advance in user units.
+  std::pair<double, double> PrepareRun(const TFontSpec& Font, int Weight, std::string_view Text);
 };
 

@@ -217,3 +217,64 @@ void TCanvas::DrawGlyph(const TFontSpec& Font, char32_t CodePoint, const TGPRect
   pango_cairo_update_layout(Cr, FImpl->Layout.get());
   FImpl->ApplyMatrix();
 }
+
+std::pair<double, double> TCanvasImpl::PrepareRun(const TFontSpec& Font, int Weight, std::string_view Text) {
+  if (!RunLayout) {
+    RunContext.reset(pango_cairo_create_context(Cr.get()));
+    TCairoFontOptionsPtr Fo(cairo_font_options_create());
+    cairo_font_options_set_antialias(Fo.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(Fo.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(Fo.get(), CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(RunContext.get(), Fo.get());
+    pango_cairo_context_set_resolution(RunContext.get(), 96);
+    pango_context_set_round_glyph_positions(RunContext.get(), FALSE);
+    RunLayout.reset(pango_layout_new(RunContext.get()));
+  }
+  // Runs name families as documents do (a list, generic names); the font map resolves them.
+  TFontKey Key{Font.Family, int(std::lround(std::max(0.0f, Font.Size) * 1024)),
+               TFontStyles((Font.Style & fsItalic) | (unsigned(std::clamp(Weight, 1, 1000)) << 4))};
+  static std::map<TFontKey, PangoFontDescription*> Cache;
+  auto It = Cache.find(Key);
+  if (It == Cache.end()) {
+    if (Cache.size() > 256) Cache.clear();  // documents pick sizes freely; keep the cache small
+    PangoFontDescription* D = pango_font_description_from_string("");
+    pango_font_description_set_family(D, Font.Family.c_str());
+    pango_font_description_set_absolute_size(D, std::max(0.0f, Font.Size) * PANGO_SCALE);
+    pango_font_description_set_weight(D, PangoWeight(std::clamp(Weight, 100, 1000)));
+    pango_font_description_set_style(D, (Font.Style & fsItalic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    It = Cache.emplace(Key, D).first;
+  }
+  pango_layout_set_font_description(RunLayout.get(), It->second);
+  TPangoAttrListPtr Attrs;
+  if (Font.LetterSpacing != 0) {
+    Attrs.reset(pango_attr_list_new());
+    pango_attr_list_insert(Attrs.get(), pango_attr_letter_spacing_new(int(std::lround(Font.LetterSpacing * PANGO_SCALE))));
+  }
+  pango_layout_set_attributes(RunLayout.get(), Attrs.get());
+  pango_layout_set_text(RunLayout.get(), Text.data(), int(Text.size()));
+  PangoRectangle Logical;
+  pango_layout_get_extents(RunLayout.get(), nullptr, &Logical);
+  return {double(pango_layout_get_baseline(RunLayout.get())) / PANGO_SCALE, double(Logical.width) / PANGO_SCALE};
+}
+
+float TCanvas::MeasureTextRun(const TFontSpec& Font, int Weight, std::string_view Text) {
+  if (Text.empty() || !(Font.Size > 0)) return 0;
+  return float(FImpl->PrepareRun(Font, Weight, Text).second);
+}
+
+float TCanvas::DrawTextRun(const TFontSpec& Font, int Weight, std::string_view Text, float X, float Y,
+                           TTextHAlign Anchor, const TGPBrush& Brush) {
+  if (Text.empty() || !(Font.Size > 0)) return 0;
+  auto [Baseline, Advance] = FImpl->PrepareRun(Font, Weight, Text);
+  double Left = X - (Anchor == TTextHAlign::Right ? Advance : Anchor == TTextHAlign::Center ? Advance / 2 : 0);
+  cairo_t* Cr = FImpl->Cr.get();
+  FImpl->SetBrush(Brush);
+  // As outlines, not glyph images: glyph images land on whole pixels.
+  cairo_new_path(Cr);
+  cairo_move_to(Cr, Left, Y - Baseline);
+  pango_cairo_layout_path(Cr, FImpl->RunLayout.get());
+  cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_WINDING);
+  cairo_fill(Cr);
+  cairo_set_fill_rule(Cr, CAIRO_FILL_RULE_EVEN_ODD);
+  return float(Advance);
+}

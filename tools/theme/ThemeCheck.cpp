@@ -10,6 +10,7 @@
 
 #include "platform/SvgDocument.h"
 #include "themes/SvgBudget.h"
+#include "themes/svg/SvgRender.h"
 #include "themes/Theme.h"
 #include "themes/ThemeText.h"
 
@@ -145,6 +146,8 @@ void CheckSvg(const fs::path& File, TThemeKind Kind, TThemeReport& R, std::vecto
   if (Text.find("#ffffff") == std::string::npos)
     Facts += "; no \"#ffffff\", so the light variant takes no accent colour";
   R.Notes.push_back(Facts);
+  for (const std::string& Feature : SvgUnsupportedFeatures(Doc))
+    R.Notes.push_back("warning: " + Name + ": " + Feature + " is not drawn by the built-in renderer");
   // Documents are drawn from memory with no base folder: nothing outside them is loaded.
   for (std::size_t Pos = Text.find("href="); Pos != std::string::npos; Pos = Text.find("href=", Pos + 5)) {
     std::size_t Start = Pos + 6, End = Text.find(Text[Pos + 5], Start);

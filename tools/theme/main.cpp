@@ -4,16 +4,20 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BuildInfo.h"
+#include "Compare.h"
 #include "Sheets.h"
 #include "ThemeCheck.h"
 #include "settings/GlobalSetting.h"
+#include "themes/IconUtils.h"
 #include "themes/Theme.h"
+#include "themes/svg/SvgRender.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +35,13 @@ Commands:
                                at 96, 144 and 192 DPI (see --dpi)
   previews FOLDER              write preview_dark.png and preview_light.png (see --out)
   export FOLDER OUT.ico        the exact tray icon file of one state
+  render FILE.svg -o OUT.png   any SVG file as a square picture (see --size); what the
+                               built-in renderer leaves out is named on standard error
+  compare FILE.svg...          draws each file with both engines at each --size and prints
+                               one line per file and size: the largest channel difference,
+                               the pixels more than 16 levels apart, "in" when every feature
+                               is drawn by the built-in renderer (else "out"), the size and
+                               the file; -o DIR writes the pictures side by side there
 
 Options:
   -h, --help                   show this help and exit
@@ -44,6 +55,10 @@ Options:
   --dark                       export: the dark variant (for a light taskbar)
   --percent P                  export, battery: the percentage (default 100)
   --charging, --plugged        export, battery: the power state
+  --renderer own|system        the SVG engine that draws: the built-in renderer (the one
+                               Windows uses) or the system's SVG library (default system)
+  --size N                     render: the picture's side in pixels (default 48)
+  -o OUT.png                   render: the file to write
   --icon main|num|scroll       export, lock keys: which document (default main)
   --keys caps,num,scroll       export, lock keys: the keys that are on (default none)
 )";
@@ -57,6 +72,8 @@ struct TOptions {
   std::vector<int> Dpis;
   TIconState State;
   bool Dark = false;
+  std::vector<int> Sizes;
+  std::vector<std::string> Files;
 };
 
 // Code 2 is a usage error: one line that names what was wrong, with the pointer to the help.
@@ -131,6 +148,17 @@ TOptions ParseArgs(int Argc, char** Argv) {
         if (Dpi < 6 || Dpi > 9600) Fail("DPI out of range: " + D);
         O.Dpis.push_back(Dpi);
       }
+    } else if (A == "--renderer") {
+      std::string R = Value();
+      if (R != "own" && R != "system") Fail("--renderer is own or system");
+      SetDefaultSvgRenderer(R == "own" ? &NewOwnSvgRenderer : nullptr);
+    } else if (A == "--size") {
+      for (const std::string& N : Split(Value())) {
+        O.Sizes.push_back(ToInt(N, "size"));
+        if (O.Sizes.back() < 1 || O.Sizes.back() > 4096) Fail("--size is 1 to 4096");
+      }
+    } else if (A == "-o") {
+      O.Output = Value();
     } else if (A == "--out") {
       O.OutDir = Value();
     } else if (A == "--dark") {
@@ -162,6 +190,18 @@ TOptions ParseArgs(int Argc, char** Argv) {
   }
   if (Positional.empty()) Fail("no command");
   O.Command = Positional[0];
+  if (O.Sizes.empty()) O.Sizes.push_back(48);
+  if (O.Command == "render") {
+    if (Positional.size() != 2) Fail("render takes one SVG file");
+    if (O.Output.empty()) Fail("render needs -o OUT.png");
+    if (O.Sizes.size() != 1) Fail("render takes one size");
+    O.Folder = Positional[1];
+    return O;
+  }
+  if (O.Command == "compare") {
+    O.Files.assign(Positional.begin() + 1, Positional.end());
+    return O;
+  }
   bool NeedsOutput = O.Command == "sheet" || O.Command == "export";
   if (O.Command != "check" && O.Command != "previews" && !NeedsOutput) Fail("unknown command " + O.Command);
   if (Positional.size() != (NeedsOutput ? 3u : 2u)) Fail("wrong number of arguments for " + O.Command);
@@ -221,6 +261,67 @@ void Write(const TArgbBitmap& B, const std::string& File) {
   std::printf("wrote %s (%d x %d)\n", File.c_str(), B.Width(), B.Height());
 }
 
+// Any SVG file, drawn as the tray draws a theme document: its own size and viewBox
+// mapped onto a Size x Size square.
+int Render(const TOptions& O) {
+  std::ifstream F(O.Folder, std::ios::binary);
+  if (!F) Fail(O.Folder + ": cannot be read", 1);
+  std::string Text((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+  TSVGRootVCL Doc;
+  try {
+    Doc.Parse(Text);
+  } catch (const ESVGParseError& E) {
+    Fail(O.Folder + ": malformed SVG: " + E.what(), 1);
+  }
+  for (const std::string& Feature : SvgUnsupportedFeatures(Doc))
+    std::fprintf(stderr, "glowdock-theme: %s: %s is not drawn by the built-in renderer\n", O.Folder.c_str(),
+                 Feature.c_str());
+  FitToTarget(Doc);
+  const int Size = O.Sizes[0];
+  std::vector<std::uint32_t> Pixels(std::size_t(Size) * Size);
+  if (!Doc.Render(Pixels.data(), Size, Size, Size * 4))
+    std::fprintf(stderr, "glowdock-theme: %s: the renderer drew nothing\n", O.Folder.c_str());
+  TArgbBitmap B(Size, Size);
+  TIconCreator::BitmapToGPBitmap(Pixels.data(), Size * 4, B);
+  Write(B, O.Output);
+  return 0;
+}
+
+// One line per file and size; a file that either engine refuses gets "refused" and why.
+int Compare(const TOptions& O) {
+  std::vector<std::string> Files = O.Files;
+  if (Files.empty())  // the file names on standard input, one a line (corpus runs)
+    for (std::string Line; std::getline(std::cin, Line);)
+      if (!Line.empty()) Files.push_back(Line);
+  if (!O.Output.empty()) {
+    std::error_code Ec;
+    fs::create_directories(O.Output, Ec);
+  }
+  for (const std::string& File : Files) {
+    std::ifstream F(File, std::ios::binary);
+    std::string Text((std::istreambuf_iterator<char>(F)), std::istreambuf_iterator<char>());
+    for (int Size : O.Sizes) {
+      TArgbBitmap Picture;
+      TEngineComparison R = CompareEngines(Text, Size, O.Output.empty() ? nullptr : &Picture);
+      if (!R.Parsed) {
+        std::printf("refused %d %s\t%s\n", Size, File.c_str(), R.Error.c_str());
+        continue;
+      }
+      std::string Missing;
+      for (const std::string& U : R.Unsupported) Missing += (Missing.empty() ? "" : "; ") + U;
+      std::printf("%d %d %s %d %s\t%s\n", R.MaxDifference, R.Differing, R.Unsupported.empty() ? "in" : "out", Size,
+                  File.c_str(), R.Blank ? "blank" : Missing.c_str());
+      if (!O.Output.empty()) {
+        std::string Error;
+        std::string Out = (fs::path(O.Output) / (fs::path(File).stem().string() + "-" + std::to_string(Size) + ".png")).string();
+        if (!SavePng(Picture, Out, Error)) Fail(Error, 1);
+      }
+    }
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int Argc, char** Argv) {
@@ -230,6 +331,8 @@ int main(int Argc, char** Argv) {
   }
   TOptions O = ParseArgs(Argc, Argv);
   if (O.Command == "check") return Check(O);
+  if (O.Command == "render") return Render(O);
+  if (O.Command == "compare") return Compare(O);
 
   std::unique_ptr<TTheme> Theme = LoadTheme(O);
   if (O.Command == "sheet") {

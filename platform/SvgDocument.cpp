@@ -1,16 +1,11 @@
 #include "platform/SvgDocument.h"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <pugixml.hpp>
 
-#include "platform/FontSetup.h"
-#include "platform/linux/CairoHandles.h"
-#include "platform/linux/GLibHandles.h"
+#include "platform/SvgRenderer.h"
+#include "platform/SvgXml.h"
 
 
 namespace {
@@ -63,20 +58,6 @@ struct TStringWriter : pugi::xml_writer {
 bool IsSvgName(const char* Name) {
   std::string_view N(Name);
   return N == "svg" || (N.size() > 4 && N.substr(N.size() - 4) == ":svg");
-}
-
-// The renderer's handle for the text, or null with the reason in Error.
-RsvgHandle* NewHandle(const std::string& Text, std::string* Error) {
-  WaitFontWarmUp();
-  GError* Err = nullptr;
-  RsvgHandle* H = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(Text.data()), Text.size(), &Err);
-  const TGErrorPtr Owned(Err);
-  if (!H) {
-    if (Error) *Error = Err ? Err->message : "the renderer refused the document";
-    return nullptr;
-  }
-  rsvg_handle_set_dpi(H, 96.0);
-  return H;
 }
 
 // Why the tree is beyond MaxSVGElements or MaxSVGDepth; empty when it is within.
@@ -164,8 +145,10 @@ void ISVGElement::SetAttribute(const char* Name, std::string_view Value) {
   if (!FNode) return;
   pugi::xml_node N = Node(FNode);
   pugi::xml_attribute A = N.attribute(Name);
+  if (A && Value == A.value()) return;  // the composer sets the same values again and again
   if (!A) A = N.append_attribute(Name);
   A.set_value(Value.data(), Value.size());
+  Edited();
 }
 
 std::string ISVGElement::Text() const {
@@ -185,6 +168,7 @@ std::string ISVGElement::Text() const {
 
 void ISVGElement::SetText(std::string_view Text) {
   if (!FNode) return;
+  Edited();
   pugi::xml_node N = Node(FNode);
   pugi::xml_node First = N.first_child();
   // The usual case, one run of text, is changed in place.
@@ -238,16 +222,33 @@ void ISVG::SetViewBox(const TSVGRect& R) {
 
 // ---- document ----
 
+namespace {
+TSvgRendererFactory DefaultFactory = &NewSystemSvgRenderer;
+}  // namespace
+
+void SetDefaultSvgRenderer(TSvgRendererFactory Factory) { DefaultFactory = Factory ? Factory : &NewSystemSvgRenderer; }
+std::unique_ptr<ISvgRenderer> NewDefaultSvgRenderer() { return DefaultFactory(); }
+
 struct TSVGRootVCL::TImpl {
   pugi::xml_document Doc;
-  std::string Text;  // reused serialisation buffer
+  std::uint64_t Revision = 0;
+  std::unique_ptr<ISvgRenderer> Renderer = NewDefaultSvgRenderer();
 };
+
+const pugi::xml_document& TSvgXmlAccess::Document(const TSVGRootVCL& Doc) { return Doc.FImpl->Doc; }
 
 TSVGRootVCL::TSVGRootVCL() : FImpl(std::make_unique<TImpl>()) {}
 TSVGRootVCL::~TSVGRootVCL() = default;
 
+void TSVGRootVCL::SetRenderer(std::unique_ptr<ISvgRenderer> Renderer) {
+  if (Renderer) FImpl->Renderer = std::move(Renderer);
+}
+ISvgRenderer& TSVGRootVCL::Renderer() const { return *FImpl->Renderer; }
+std::uint64_t TSVGRootVCL::Revision() const { return FImpl->Revision; }
+
 void TSVGRootVCL::Parse(std::string_view Utf8Text) {
   if (Utf8Text.starts_with("\xEF\xBB\xBF")) Utf8Text.remove_prefix(3);
+  ++FImpl->Revision;
   FImpl->Doc.reset();
   pugi::xml_parse_result R = FImpl->Doc.load_buffer(Utf8Text.data(), Utf8Text.size(),
                                                      pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_doctype,
@@ -279,10 +280,9 @@ void TSVGRootVCL::Parse(std::string_view Utf8Text) {
     }
     N = Next;
   }
-  std::string Error;
-  TGObjectPtr<RsvgHandle> H(NewHandle(std::string(Utf8Text), &Error));
-  if (!H) {
+  if (std::string Error = FImpl->Renderer->Accept(*this, Utf8Text); !Error.empty()) {
     FImpl->Doc.reset();
+    ++FImpl->Revision;
     throw ESVGParseError(Error);
   }
 }
@@ -295,17 +295,17 @@ static pugi::xml_node FindById(const pugi::xml_document& Doc, std::string_view I
 }
 
 ISVGElement TSVGRootVCL::FindElement(std::string_view Id) const {
-  return ISVGElement(FindById(FImpl->Doc, Id).internal_object());
+  return ISVGElement(FindById(FImpl->Doc, Id).internal_object(), &FImpl->Revision);
 }
 
 ISVGRect TSVGRootVCL::FindRect(std::string_view Id) const {
   pugi::xml_node N = FindById(FImpl->Doc, Id);
-  return std::string_view(N.name()) == "rect" ? ISVGRect(N.internal_object()) : ISVGRect();
+  return std::string_view(N.name()) == "rect" ? ISVGRect(N.internal_object(), &FImpl->Revision) : ISVGRect();
 }
 
 ISVG TSVGRootVCL::Root() const {
   pugi::xml_node R = FImpl->Doc.document_element();
-  return R && IsSvgName(R.name()) ? ISVG(R.internal_object()) : ISVG();
+  return R && IsSvgName(R.name()) ? ISVG(R.internal_object(), &FImpl->Revision) : ISVG();
 }
 
 std::string TSVGRootVCL::SaveToText() const {
@@ -320,28 +320,10 @@ bool TSVGRootVCL::Render(std::uint32_t* Pixels, int W, int H, int Stride) {
   for (int Y = 0; Y < H; ++Y) std::memset(reinterpret_cast<std::uint8_t*>(Pixels) + std::size_t(Y) * Stride, 0, W * 4);
   ISVG R = Root();
   if (!R || W <= 0 || H <= 0) return false;
-
-  FImpl->Text.clear();
-  TStringWriter Writer;
-  Writer.Out = &FImpl->Text;
-  FImpl->Doc.save(Writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  RsvgHandle* Handle = NewHandle(FImpl->Text, nullptr);
-  if (!Handle) return false;
-
   // The root's own size decides how much of the target the drawing covers.
   TSVGDimension DW = R.HasAttribute("width") ? R.Width() : TSVGDimension{100, dimPerc};
   TSVGDimension DH = R.HasAttribute("height") ? R.Height() : TSVGDimension{100, dimPerc};
-  RsvgRectangle Viewport{0, 0, ToPixels(DW, W), ToPixels(DH, H)};
-
-  TGObjectPtr<RsvgHandle> Owner(Handle);
-  TCairoSurfacePtr Surface(
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Pixels), CAIRO_FORMAT_ARGB32, W, H, Stride));
-  TCairoPtr Cr(cairo_create(Surface.get()));
-  GError* Err = nullptr;
-  bool Ok =
-      Viewport.width > 0 && Viewport.height > 0 && rsvg_handle_render_document(Handle, Cr.get(), &Viewport, &Err);
-  LogGError(TLogLevel::llWarning, Err, "Drawing an SVG document");
-  Cr.reset();
-  cairo_surface_flush(Surface.get());
-  return Ok;
+  double VW = ToPixels(DW, W), VH = ToPixels(DH, H);
+  if (!(VW > 0) || !(VH > 0)) return false;
+  return FImpl->Renderer->Draw(*this, VW, VH, Pixels, W, H, Stride);
 }

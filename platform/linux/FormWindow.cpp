@@ -16,6 +16,7 @@
 #include "platform/linux/Cursors.h"
 #include "platform/linux/FormKeyboard.h"
 #include "platform/linux/FormPointer.h"
+#include "platform/linux/HeapTrim.h"
 #include "platform/Premultiply.h"
 #include "platform/linux/WindowCorners.h"
 #include "platform/linux/X11WindowManager.h"
@@ -127,6 +128,7 @@ public:
     xcb_destroy_window(FConn, FWindow);
     if (FColormap) xcb_free_colormap(FConn, FColormap);
     XConnection::Flush();
+    HeapTrim::WhenIdle();
   }
 
   xcb_window_t Id() const { return FWindow; }

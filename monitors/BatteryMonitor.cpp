@@ -9,7 +9,7 @@ TBatteryMonitor::TBatteryMonitor(std::unique_ptr<IPowerSource> Source)
     : FSource(Source ? std::move(Source) : CreateSystemPowerSource()), tmrMonitor(std::make_unique<TTimer>()) {
   tmrMonitor->SetEnabled(false);
   tmrMonitor->SetInterval(1000);
-  tmrMonitor->SetOnTimer([this](TObject*) { Refresh(); });
+  tmrMonitor->SetOnTimer([this](TObject*) { Tick(); });
   // An announced change is read at once; a switched-off monitor ignores it as it ignores
   // the clock.
   FSource->OnChanged = [this] {
@@ -21,15 +21,31 @@ TBatteryMonitor::~TBatteryMonitor() { FSource->OnChanged = nullptr; }
 
 void TBatteryMonitor::SetAutoRefresh(bool Value) {
   FAutoRefresh = Value;
-  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
+  FollowPace();
   if (FAutoRefresh) Refresh();
 }
 
+void TBatteryMonitor::FollowPace() {
+  const unsigned peek = FSource->PeekInterval(), poll = FSource->PollInterval();
+  tmrMonitor->SetPace(FAutoRefresh, peek > 0 && poll > 0 ? std::min(peek, poll) : poll);
+}
+
+void TBatteryMonitor::Tick() {
+  const unsigned peek = FSource->PeekInterval(), poll = FSource->PollInterval();
+  if (peek > 0 && poll > 0 && peek < poll) {
+    FSinceReading += peek;
+    if (FSinceReading < poll && !FSource->ChargeMoved()) return;
+  }
+  Refresh();
+}
+
 void TBatteryMonitor::Refresh() {
+  FSinceReading = 0;
   TPowerStatus s;
   const bool ok = FSource->GetStatus(s);
-  // The source may ask for another pace after a reading (its event source came or went).
-  tmrMonitor->SetPace(FAutoRefresh, FSource->PollInterval());
+  // The source may ask for another pace after a reading (its event source came or went,
+  // the battery began or stopped moving).
+  FollowPace();
   if (!ok) return;
   const bool plugged = s.ACLineStatus == TPowerStatus::ACOnline;
   // 255 is "flags unknown", not every flag at once.

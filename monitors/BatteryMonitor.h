@@ -1,7 +1,7 @@
 // Follows the power status and tells when the charge, the charging state, the mains
 // state or the remaining time changes. A source that announces its changes is read when
 // it does; otherwise, or besides, it is polled as often as the source asks (once a second
-// for a plain reader).
+// for a plain reader), with the source's cheap looks in between where it offers them.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +32,9 @@ public:
   void SetAutoRefresh(bool Value);
 
   void Refresh();
+  // One tick of the timer: a full reading once the source's poll interval has passed, or
+  // earlier when the source's cheap look between polls finds the charge moved.
+  void Tick();
 
   // "2 hr 5 min"; empty when the platform does not know the time (all ones).
   std::string LifeTimeString() const { return DurationText(FLifeTime); }
@@ -42,12 +45,16 @@ public:
   TNotifyEvent OnChanged;
 
   // The polling timer; armed only while auto-refresh is on and the source asks for polls.
+  // It ticks at the source's peek interval when it has one, else at its poll interval.
   const TTimer& Timer() const { return *tmrMonitor; }
 
 private:
   std::unique_ptr<IPowerSource> FSource;
   std::unique_ptr<TTimer> tmrMonitor;
+  void FollowPace();
+
   bool FAutoRefresh = false;
+  unsigned FSinceReading = 0;  // ms of peek ticks since the last full reading
   int FPercent = 0;
   bool FIsCharging = false;
   bool FIsPlugged = false;

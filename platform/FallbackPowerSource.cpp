@@ -46,3 +46,10 @@ unsigned TFallbackPowerSource::PollInterval() const {
   if (FEvents && FEvents->Active()) return FMoving ? kMovingMs : kRestingMs;
   return IPowerSource::PollInterval();
 }
+
+unsigned TFallbackPowerSource::PeekInterval() const {
+  if (FDaemonThere || !FMoving || !FEvents || !FEvents->Active()) return 0;
+  return kPeekMs;
+}
+
+bool TFallbackPowerSource::ChargeMoved() { return !FDaemonThere && FKernel->ChargeMoved(); }

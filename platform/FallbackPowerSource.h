@@ -1,8 +1,9 @@
 // The power daemon's figures while it runs (its estimates are smoothed), the kernel's
 // otherwise. The daemon announces every change, its coming and its going; without it the
 // kernel's power-supply events announce plugging and state changes, and a slow poll (the
-// daemon's own pace) catches charge figures that move without an event. Without kernel
-// events the kernel's figures are read every second.
+// daemon's own pace) catches charge figures that move without an event, with a cheap look
+// at the percentage alone in between. Without kernel events the kernel's figures are read
+// every second.
 #pragma once
 
 #include <functional>
@@ -32,10 +33,15 @@ public:
 
   bool GetStatus(TPowerStatus& Status) override;
   unsigned PollInterval() const override;
+  unsigned PeekInterval() const override;
+  bool ChargeMoved() override;
 
   // Poll intervals over the kernel's figures with its events: while the battery charges
   // or runs down, and while the charge rests (full, pending, or no battery at all).
   static constexpr unsigned kMovingMs = 30000, kRestingMs = 120000;
+  // Batteries send no event when their percentage moves: while it moves, the kernel's
+  // percentage alone is looked at this often, so a new one shows within seconds.
+  static constexpr unsigned kPeekMs = 5000;
 
 private:
   void FollowDaemon();

@@ -36,6 +36,11 @@ public:
   // How often a reader must poll to see every change, in ms; 0 while the source announces
   // every change itself through OnChanged. May change after a reading or an OnChanged.
   virtual unsigned PollInterval() const { return 1000; }
+  // How often a cheap look between polls is worth taking, in ms (0: none), and the look
+  // itself: true when the charge has moved since the last reading, so that a full reading
+  // is due now rather than at the next poll.
+  virtual unsigned PeekInterval() const { return 0; }
+  virtual bool ChargeMoved() { return false; }
   // Called when the source learns of a change (or of a new PollInterval) by itself.
   std::function<void()> OnChanged;
 };

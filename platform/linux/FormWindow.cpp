@@ -17,6 +17,7 @@
 #include "platform/linux/Cursors.h"
 #include "platform/linux/FormKeyboard.h"
 #include "platform/linux/FormPointer.h"
+#include "platform/linux/HeapTrim.h"
 #include "platform/Premultiply.h"
 #include "platform/linux/WindowCorners.h"
 #include "platform/linux/X11WindowManager.h"
@@ -130,6 +131,7 @@ public:
     if (!FDestroyed) xcb_destroy_window(FConn, FWindow);
     if (FColormap) xcb_free_colormap(FConn, FColormap);
     XConnection::Flush();
+    HeapTrim::WhenIdle();
   }
 
   xcb_window_t Id() const { return FWindow; }

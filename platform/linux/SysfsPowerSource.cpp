@@ -122,6 +122,14 @@ void TSysfsPowerSource::Rescan() {
   closedir(dir);
 }
 
+bool TSysfsPowerSource::ChargeMoved() {
+  for (const TSupply& s : FSupplies) {
+    long long cap = 0;
+    if (s.IsBattery && s.Capacity >= 0 && ReadNumber(s.Fd[aCapacity], cap) && cap != s.Capacity) return true;
+  }
+  return false;
+}
+
 bool TSysfsPowerSource::GetStatus(TPowerStatus& Status) {
   if (!OpenRoot()) {
     // A kernel without the power-supply class knows of no battery: the machine is on mains.
@@ -147,7 +155,8 @@ bool TSysfsPowerSource::GetStatus(TPowerStatus& Status) {
   bool allEnergy = true, allCharge = true;
   long long energyNow = 0, energyFull = 0, power = 0, chargeNow = 0, chargeFull = 0, current = 0;
 
-  for (const TSupply& s : FSupplies) {
+  for (TSupply& s : FSupplies) {
+    s.Capacity = -1;
     long long v = 0;
     if (!s.IsBattery) {
       if (!ReadNumber(s.Fd[aOnline], v)) continue;
@@ -170,14 +179,16 @@ bool TSysfsPowerSource::GetStatus(TPowerStatus& Status) {
     const bool hasCharge = ReadNumber(s.Fd[aChargeNow], cn) && ReadNumber(s.Fd[aChargeFull], cf) && cf > 0;
     double pct;
     // The kernel's own figure is the one firmware calibrates; the ratio is the fallback.
-    if (ReadNumber(s.Fd[aCapacity], cap) && cap >= 0)
+    if (ReadNumber(s.Fd[aCapacity], cap) && cap >= 0) {
+      s.Capacity = cap;
       pct = static_cast<double>(cap);
-    else if (hasEnergy)
+    } else if (hasEnergy) {
       pct = 100.0 * static_cast<double>(en) / static_cast<double>(ef);
-    else if (hasCharge)
+    } else if (hasCharge) {
       pct = 100.0 * static_cast<double>(cn) / static_cast<double>(cf);
-    else
+    } else {
       continue;  // a battery that tells nothing about its charge
+    }
     ++batteries;
     pctPlain += pct;
     allEnergy = allEnergy && hasEnergy;

@@ -17,6 +17,8 @@ public:
   // The attribute files stay open between polls and are read into fixed buffers; the
   // folder is listed into a fixed buffer too and only rescanned when its entries change.
   bool GetStatus(TPowerStatus& Status) override;
+  // Reads only each battery's percentage: whether one differs from the last GetStatus.
+  bool ChargeMoved() override;
 
 private:
   enum TAttr { aOnline, aPresent, aStatus, aCapacity, aEnergyNow, aEnergyFull, aPowerNow,
@@ -24,6 +26,7 @@ private:
   struct TSupply {
     bool IsBattery = false;
     int Fd[aCount];
+    long long Capacity = -1;  // at the last GetStatus; -1 when it had none
   };
 
   bool OpenRoot();

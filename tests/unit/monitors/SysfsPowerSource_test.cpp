@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "monitors/BatteryMonitor.h"
+#include "platform/FallbackPowerSource.h"
+#include "platform/Timer.h"
 #include "platform/linux/SysfsPowerSource.h"
 
 namespace fs = std::filesystem;
@@ -103,4 +106,68 @@ TEST(TSysfsPowerSource, MissingFolderMeansNoBatteryUnreadableOneIsAFailure) {
 
   TSysfsPowerSource notAFolder(kTrees / "discharging/AC/online");
   EXPECT_FALSE(notAFolder.GetStatus(s));
+}
+
+// A battery that sends no kernel events, read through the fallback source by the monitor;
+// the timer's ticks are driven by hand.
+TEST(TSysfsPowerSource, AMovedPercentageShowsAtTheNextPeekTheRestAtTheSlowPoll) {
+  struct TNoDaemon : IPowerSource {
+    bool GetStatus(TPowerStatus&) override { return false; }
+    unsigned PollInterval() const override { return 0; }
+  };
+  struct TSilentEvents : IPowerEvents {
+    bool Active() const override { return true; }
+  };
+  const fs::path root = fs::temp_directory_path() / ("glowdock-peek-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::copy(kTrees / "discharging", root, fs::copy_options::recursive);
+  TBatteryMonitor monitor(std::make_unique<TFallbackPowerSource>(
+      std::make_unique<TNoDaemon>(), std::make_unique<TSysfsPowerSource>(root.string()),
+      [](std::function<void()>) { return std::make_unique<TSilentEvents>(); }));
+  int events = 0;
+  monitor.OnChanged = [&](TObject*) { ++events; };
+  monitor.SetAutoRefresh(true);
+  ASSERT_EQ(monitor.Percent(), 87);
+  ASSERT_EQ(monitor.LifeTime(), 15660u);
+  ASSERT_TRUE(monitor.Timer().Enabled());
+  EXPECT_EQ(monitor.Timer().Interval(), TFallbackPowerSource::kPeekMs);
+  constexpr int kTicksPerPoll = TFallbackPowerSource::kMovingMs / TFallbackPowerSource::kPeekMs;
+  static_assert(kTicksPerPoll > 1);
+
+  // Runs the timer N times and says at which tick the remaining time first read Life.
+  auto ticksUntil = [&](std::uint32_t Life) {
+    for (int tick = 1; tick <= 2 * kTicksPerPoll; ++tick) {
+      monitor.Tick();
+      if (monitor.LifeTime() == Life) return tick;
+    }
+    return -1;
+  };
+  // A new draw is not in the cheap look: the full reading sees it at the slow poll.
+  Write(root / "BAT0/power_now", "20000000");
+  EXPECT_EQ(ticksUntil(7830), kTicksPerPoll);
+  EXPECT_EQ(events, 2);
+
+  // A new percentage shows at the very next tick, as a full reading (the time too) ...
+  Write(root / "BAT0/capacity", "86");
+  Write(root / "BAT0/energy_now", "43000000");
+  monitor.Tick();
+  EXPECT_EQ(monitor.Percent(), 86);
+  EXPECT_EQ(monitor.LifeTime(), 7740u);
+  EXPECT_EQ(events, 3);
+  // ... which starts the slow period afresh; unchanged looks read nothing else.
+  Write(root / "BAT0/power_now", "10000000");
+  EXPECT_EQ(ticksUntil(15480), kTicksPerPoll);
+  EXPECT_EQ(events, 4);
+
+  // Plugged in and full, the charge rests: no looks, only the resting poll.
+  Write(root / "AC/online", "1");
+  Write(root / "BAT0/status", "Full");
+  Write(root / "BAT0/capacity", "100");
+  monitor.Refresh();
+  EXPECT_EQ(monitor.Percent(), 100);
+  EXPECT_EQ(monitor.Timer().Interval(), TFallbackPowerSource::kRestingMs);
+  Write(root / "BAT0/capacity", "99");
+  monitor.Tick();  // the resting poll itself
+  EXPECT_EQ(monitor.Percent(), 99);
+  fs::remove_all(root);
 }

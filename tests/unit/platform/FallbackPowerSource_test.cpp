@@ -162,7 +162,8 @@ TEST(TFallbackPowerSource, TheDaemonLeavingStartsKernelEventsAndASlowPollItsRetu
   EXPECT_EQ(f.Monitor->LifeTime(), 6000u);
   EXPECT_EQ(f.Opened, 1);
   ASSERT_TRUE(f.Timer().Enabled());
-  EXPECT_EQ(f.Timer().Interval(), TFallbackPowerSource::kMovingMs);
+  // Running down: cheap looks at the percentage between the slow polls.
+  EXPECT_EQ(f.Timer().Interval(), TFallbackPowerSource::kPeekMs);
 
   // Plugged in: the kernel's event wakes the reader at once, not at the next poll.
   f.Kernel->Status = OnMains(100);

@@ -14,7 +14,7 @@ std::string BatteryHintText(const TBatteryHintInput& In) {
 }
 
 std::string BatteryWarningBody(const std::string& LifeTimeString) {
-  return LifeTimeString.empty() ? std::string() : LifeTimeString + " remaining";
+  return LifeTimeString.empty() ? std::string() : TrFormat("%s remaining", LifeTimeString);
 }
 
 std::string TBatteryWarning::Check(bool TrayVisible, bool WarningOn, int Percent, int Threshold) {

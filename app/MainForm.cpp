@@ -54,10 +54,10 @@ TfrmMain::TfrmMain(TMainFormServices Services) : FServices(std::move(Services)) 
   FTrayDefault = std::make_unique<TTrayIcon>("default", 4);
   // Names that tell the items apart in a panel's list and for screen readers; the fallback
   // icon stands for the whole program and keeps the application title.
-  FTrayIcon1->SetTitle("Glowdock battery");
-  FTrayCaps->SetTitle("Glowdock Caps Lock");
-  FTrayNum->SetTitle("Glowdock Num Lock");
-  FTrayScroll->SetTitle("Glowdock Scroll Lock");
+  FTrayIcon1->SetTitle(Tr("Glowdock battery"));
+  FTrayCaps->SetTitle(Tr("Glowdock Caps Lock"));
+  FTrayNum->SetTitle(Tr("Glowdock Num Lock"));
+  FTrayScroll->SetTitle(Tr("Glowdock Scroll Lock"));
   FTrayIcon1->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { TrayIcon1MouseUp(b); };
   FTrayCaps->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 0); };
   FTrayNum->OnMouseUp = [this](TObject*, TMouseButton b, TShiftState, int, int) { LockKeyMouseUp(b, 1); };
@@ -286,7 +286,7 @@ void TfrmMain::UpdateToggleIcons() {
       });
   };
   // A theme without Num and Scroll pictures shows all three keys in the Caps icon.
-  FTrayCaps->SetTitle(hasNum || hasScroll ? "Glowdock Caps Lock" : "Glowdock lock keys");
+  FTrayCaps->SetTitle(hasNum || hasScroll ? Tr("Glowdock Caps Lock") : Tr("Glowdock lock keys"));
   render(*FTrayCaps, 0);
   FTrayCaps->SetVisible(vis.Caps);
   if (hasNum) render(*FTrayNum, 1);

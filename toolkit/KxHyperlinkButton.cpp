@@ -3,6 +3,7 @@
 #include "forms/TrayIcon.h"
 #include "platform/Notifications.h"
 #include "platform/Shell.h"
+#include "platform/Translation.h"
 #include "toolkit/PainterBase.h"
 
 TKxHyperlinkButton::TKxHyperlinkButton() {
@@ -14,7 +15,7 @@ TKxHyperlinkButton::TKxHyperlinkButton() {
 void TKxHyperlinkButton::Activate() {
   // OpenURL logs why; the user, who may have no terminal, hears of it too.
   if (!FUrl.empty() && !Shell::OpenURL(FUrl))
-    ShowDesktopNotification(TTrayIcon::ApplicationTitle(), "The link could not be opened", FUrl, 10000);
+    ShowDesktopNotification(TTrayIcon::ApplicationTitle(), Tr("The link could not be opened"), FUrl, 10000);
   if (OnClicked) OnClicked(this);
 }
 

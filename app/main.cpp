@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     Instance->OnActivate = [&form] { form.ShowSettings(); };
     KxMenuFlyout1 = ConnectTrayFlyout(form);
     // A logout or kill request ends the program the way "Exit" does, so settings are saved;
-    // so does a lost display, which is a failure.
+    // so does a lost display or session bus, which is a failure.
     MainLoop::SetEndHandler([&form, &status](MainLoop::TEndCause Cause) {
-      if (Cause == MainLoop::TEndCause::ecDisplayLost) status = 1;
+      if (Cause != MainLoop::TEndCause::ecRequested) status = 1;
       form.actExitExecute();
     });
     MainLoop::Run();

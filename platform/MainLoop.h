@@ -16,8 +16,8 @@ bool IsRunning();
 void Post(std::function<void()> Work);
 
 // Why the program is asked to end from outside: the session or the user asked (logout,
-// a kill request, Ctrl+C), or the display went away under it.
-enum class TEndCause { ecRequested, ecDisplayLost };
+// a kill request, Ctrl+C), or the display or the session bus went away under it (failures).
+enum class TEndCause { ecRequested, ecDisplayLost, ecBusLost };
 
 // Holds back end requests in the calling thread and every thread it starts later. Called
 // first thing in main: a request made during start-up then waits and is delivered by Run
@@ -32,7 +32,7 @@ void HoldEndRequestsAtLoad();
 // End requests call Handler on the loop (once per request); without a handler they quit
 // the loop.
 void SetEndHandler(std::function<void(TEndCause Cause)> Handler);
-// The backend's report of an end request (a lost display): Handler runs on the loop.
+// The backend's report of an end request (a lost display or bus): Handler runs on the loop.
 void RequestEnd(TEndCause Cause);
 
 // Runs pending events without blocking; for tests. Returns true when something ran.

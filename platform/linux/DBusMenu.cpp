@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <malloc.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include "platform/Guard.h"
 #include "platform/Log.h"
@@ -121,13 +119,15 @@ TDBusMenu::~TDBusMenu() {
 }
 
 // The bus dropped the connection (a reply it would not carry, a restarted bus): the icons
-// are gone from every host and cannot come back on it. The program ends as on SIGTERM,
-// saving its settings, rather than running on without icons.
+// are gone from every host and cannot come back on it. The program ends as on a lost
+// display, saving its settings, rather than running on without icons.
 void TDBusMenu::ConnectionClosed(GDBusConnection*, gboolean RemotePeerVanished, GError* Error, gpointer) {
   if (!RemotePeerVanished) return;  // closed by us
-  LogError("the session bus closed the connection of the tray icons (%s); ending as on SIGTERM",
-           Error ? Error->message : "no reason given");
-  ::kill(::getpid(), SIGTERM);
+  GuardedCall("session bus loss", [&] {
+    LogError("the session bus closed the connection of the tray icons (%s); ending",
+             Error ? Error->message : "no reason given");
+    MainLoop::RequestEnd(MainLoop::TEndCause::ecBusLost);
+  });
 }
 
 bool TDBusMenu::Refresh() {

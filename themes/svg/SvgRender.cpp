@@ -153,6 +153,21 @@ double ParseOpacity(std::string_view V, double Old) {
   return std::clamp(O, 0.0, 1.0);
 }
 
+// A length in pixels at 96 per inch: percentages of Whole, em of FontSize (an ex is half).
+double InPixels(const TLength& L, double Whole, double FontSize) {
+  switch (L.Unit) {
+    case dimPerc: return Whole * L.Value / 100;
+    case dimEM: return L.Value * FontSize;
+    case dimEX: return L.Value * FontSize / 2;
+    case dimPT: return L.Value * 96 / 72;
+    case dimPC: return L.Value * 16;
+    case dimCM: return L.Value * 96 / 2.54;
+    case dimMM: return L.Value * 96 / 25.4;
+    case dimIN: return L.Value * 96;
+    default: return L.Value;
+  }
+}
+
 double FontSizeOf(std::string_view V, double Parent) {
   static const std::pair<const char*, double> Keywords[] = {
       {"xx-small", 9},  {"x-small", 10}, {"small", 13},     {"medium", 16},  {"large", 18},
@@ -161,17 +176,7 @@ double FontSizeOf(std::string_view V, double Parent) {
     if (V == K) return Px < 0 ? Parent * -Px : Px;
   TLength L;
   if (!ParseLength(V, L)) return Parent;
-  switch (L.Unit) {
-    case dimPerc: return Parent * L.Value / 100;
-    case dimEM: return Parent * L.Value;
-    case dimEX: return Parent * L.Value / 2;
-    case dimPT: return L.Value * 96 / 72;
-    case dimPC: return L.Value * 16;
-    case dimCM: return L.Value * 96 / 2.54;
-    case dimMM: return L.Value * 96 / 25.4;
-    case dimIN: return L.Value * 96;
-    default: return L.Value;
-  }
+  return InPixels(L, Parent, Parent);
 }
 
 int FontWeightOf(std::string_view V, int Parent) {
@@ -459,20 +464,11 @@ TStyle TOwnRenderer::TreeStyle(pugi::xml_node N) const {
 }
 
 double TOwnRenderer::Len(const TLength& L, TAxis A, const TViewport& Vp, double FontSize) const {
-  switch (L.Unit) {
-    case dimPerc: {
-      double Ref = A == TAxis::X ? Vp.W : A == TAxis::Y ? Vp.H : std::sqrt((Vp.W * Vp.W + Vp.H * Vp.H) / 2);
-      return Ref * L.Value / 100;
-    }
-    case dimEM: return L.Value * FontSize;
-    case dimEX: return L.Value * FontSize / 2;
-    case dimPT: return L.Value * 96 / 72;
-    case dimPC: return L.Value * 16;
-    case dimCM: return L.Value * 96 / 2.54;
-    case dimMM: return L.Value * 96 / 25.4;
-    case dimIN: return L.Value * 96;
-    default: return L.Value;
-  }
+  const double Whole = L.Unit != dimPerc ? 0
+                      : A == TAxis::X     ? Vp.W
+                      : A == TAxis::Y     ? Vp.H
+                                          : std::sqrt((Vp.W * Vp.W + Vp.H * Vp.H) / 2);
+  return InPixels(L, Whole, FontSize);
 }
 
 double TOwnRenderer::Attr(pugi::xml_node N, const char* Name, TAxis A, const TViewport& Vp, double FontSize,

@@ -39,9 +39,7 @@ function(glowdock_windows_layer name dir)
   target_link_libraries(glowdock_${name} PUBLIC ${_arg_DEPENDS})
 endfunction()
 
-# Shared files that do not build for Windows yet:
-# - platform/Classes.cpp: TFileStream opens files with POSIX calls (open, O_CLOEXEC).
-glowdock_windows_layer(platform platform EXCLUDE Classes.cpp DEPENDS glowdock_platform_windows)
+glowdock_windows_layer(platform platform DEPENDS glowdock_platform_windows glowdock_pugixml)
 glowdock_windows_layer(platform_windows platform/windows DEPENDS glowdock_platform)
 target_compile_definitions(glowdock_platform_windows PUBLIC
   UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0A00)
@@ -50,7 +48,8 @@ glowdock_windows_layer(forms forms DEPENDS glowdock_platform)
 glowdock_windows_layer(settings settings DEPENDS glowdock_forms glowdock_platform)
 glowdock_windows_layer(monitors monitors DEPENDS glowdock_settings glowdock_platform)
 glowdock_windows_layer(imaging imaging DEPENDS glowdock_platform)
-glowdock_windows_layer(themes themes DEPENDS glowdock_imaging glowdock_settings glowdock_monitors glowdock_platform)
+glowdock_windows_layer(svg themes/svg DEPENDS glowdock_platform)
+glowdock_windows_layer(themes themes DEPENDS glowdock_svg glowdock_imaging glowdock_settings glowdock_monitors glowdock_platform)
 glowdock_windows_layer(toolkit toolkit DEPENDS glowdock_forms glowdock_imaging glowdock_monitors glowdock_platform)
 glowdock_windows_layer(ui ui/settings DEPENDS glowdock_toolkit glowdock_themes glowdock_settings)
 # No program yet: app/main.cpp waits for the Windows main loop and tray host.

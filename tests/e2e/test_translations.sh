@@ -9,12 +9,18 @@ source "$src/tests/e2e/lib/session.sh"
 fail() { echo "FAIL: $* (session files: $SESSION_DIR)" >&2; exit 1; }
 
 nb=$'\xc2\xa0'  # German sets a no-break space between a number and its percent sign
+# Power Options is enabled only with a power settings tool on PATH: give it one.
+tools=$(mktemp -d)
+trap 'rm -rf "$tools"' EXIT
+printf '#!/bin/sh\n' >"$tools/xfce4-power-manager-settings"
+chmod +x "$tools/xfce4-power-manager-settings"
+export PATH=$tools:$PATH
 config=$'ShowBattery=1\r\nShowToggle=1\r\nShowLowBatteryWarning=1\r\nLowBatteryPercentage=25\r\n'
 
 # check LANGUAGE LANG TOOLTIP CAPS-PREFIX MENU WARNING
 check() {
   session_start xfce
-  trap session_stop EXIT
+  trap 'session_stop; rm -rf "$tools"' EXIT
   session_wait_for 5 sni_watcher_present || fail "no watcher"
   session_upower_start Percentage=87 State=2 TimeToEmpty=7500 OnBattery=true
   notify_watch_start
@@ -31,7 +37,7 @@ check() {
   notify_wait_count 1 4 || fail "$1: no warning at 25 %"
   [[ "$(notify_summaries)" == "$6" ]] || fail "$1: warning '$(notify_summaries)'"
   session_stop
-  trap - EXIT
+  trap 'rm -rf "$tools"' EXIT
 }
 
 check de C.UTF-8 "2 Std. 5 Min. (87${nb}%) verbleibend" "Feststelltaste: " \

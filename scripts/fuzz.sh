@@ -20,8 +20,8 @@ cmake --build "$build" --target "${targets[@]/%/_fuzz}" -j2
 # Per input: a theme must draw within the budget a battery change gets (a slow or greedy
 # document counts as a finding, as a crash does); the sanitizers make every input slower
 # and larger than in the program, hence the margin over the 3 s and 256 MB it is held to.
-declare -A timeout=([ico]=10 [png]=10 [ini]=10 [theme]=5)
-declare -A rss_mb=([ico]=2048 [png]=2048 [ini]=2048 [theme]=768)
+declare -A timeout=([ico]=10 [png]=10 [ini]=10 [theme]=5 [svg]=10)
+declare -A rss_mb=([ico]=2048 [png]=2048 [ini]=2048 [theme]=768 [svg]=2048)
 status=0
 for target in "${targets[@]}"; do
   work=$(mktemp -d)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
@@ -166,8 +167,8 @@ private:
   // length a stroke follows.
   static std::pair<double, double> Geometry(const pugi::xml_node& N, const std::string& Name) {
     if (Name == "rect") return {0, 2 * (Attr(N, "width") + Attr(N, "height"))};
-    if (Name == "circle") return {0, 2 * M_PI * Attr(N, "r")};
-    if (Name == "ellipse") return {0, M_PI * (Attr(N, "rx") + Attr(N, "ry"))};
+    if (Name == "circle") return {0, 2 * std::numbers::pi * Attr(N, "r")};
+    if (Name == "ellipse") return {0, std::numbers::pi * (Attr(N, "rx") + Attr(N, "ry"))};
     if (Name == "line")
       return {0, std::hypot(Attr(N, "x2") - Attr(N, "x1"), Attr(N, "y2") - Attr(N, "y1"))};
     const bool path = Name == "path";

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program's end when saving or the display fails: a settings folder that refuses the
 # write at exit keeps the old file, says so once and ends with a failure status; a killed X
-# server is said once, the settings are still saved, and the program ends with status 1.
+# server is said once, the settings are still saved, and the program ends with status 1; a
+# lost session bus ends it with the settings saved.
 set -euo pipefail
 src=${GLOWDOCK_SOURCE:-$(cd "$(dirname "$0")/../.." && pwd)}
 bin=${GLOWDOCK_BUILD:-$src/build}/glowdock
@@ -70,5 +71,28 @@ awk -v a="$killed_at" -v b="$ended_at" 'BEGIN { printf "ended %.2f s after the X
 n=$(grep -c "lost the connection to the X server" "$SESSION_DIR/app.log" || true)
 ((n == 1)) || fail "expected one line about the lost display, got $n"
 head -c 3 "$(cfg_dir)/config.cfg" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the settings were not saved"
+tr -d '\r' <"$(cfg_dir)/config.cfg" | grep -qx 'LowBatteryPercentage=31' || fail "the saved settings lost a value"
+session_stop
+trap - EXIT
+
+# 3. The session bus gone while the icons are on a StatusNotifierItem host: the program
+# must not run on without its icons; it ends with the settings saved.
+session_start xfce
+trap session_stop EXIT
+mkdir -p "$(cfg_dir)"
+printf '%s' "$old_file" >"$(cfg_dir)/config.cfg"
+"$bin" >"$SESSION_DIR/app.log" 2>&1 &
+APP=$!
+session_wait_for 60 icons_registered || fail "no icon registered"
+kill -KILL "$SESSION_BUS_PID"
+(sleep 60 && kill -KILL "$APP") 2>/dev/null &
+watchdog=$!
+status=0
+wait "$APP" || status=$?
+kill "$watchdog" 2>/dev/null || true
+cat "$SESSION_DIR/app.log"
+((status != 137)) || fail "still running 60 s after the session bus ended"
+((status < 128)) || fail "ended by a signal (status $status) after the session bus ended"
+head -c 3 "$(cfg_dir)/config.cfg" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the settings were not saved after the bus ended"
 tr -d '\r' <"$(cfg_dir)/config.cfg" | grep -qx 'LowBatteryPercentage=31' || fail "the saved settings lost a value"
 echo "PASS"

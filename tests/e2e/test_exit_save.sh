@@ -58,7 +58,7 @@ session_wait_for 60 icons_registered || fail "no icon registered"
 killed_at=$(date +%s.%N)
 kill -KILL "${SESSION_PIDS[0]}"  # Xvfb
 # Generous: the program itself ends at once; a loaded machine may be slow to show it.
-(sleep 60 && kill -KILL "$APP") 2>/dev/null &
+(sleep 60 && kill -KILL "$APP") >/dev/null 2>&1 &  # not holding the test's output open
 watchdog=$!
 status=0
 wait "$APP" || status=$?
@@ -85,7 +85,7 @@ printf '%s' "$old_file" >"$(cfg_dir)/config.cfg"
 APP=$!
 session_wait_for 60 icons_registered || fail "no icon registered"
 kill -KILL "$SESSION_BUS_PID"
-(sleep 60 && kill -KILL "$APP") 2>/dev/null &
+(sleep 60 && kill -KILL "$APP") >/dev/null 2>&1 &  # not holding the test's output open
 watchdog=$!
 status=0
 wait "$APP" || status=$?

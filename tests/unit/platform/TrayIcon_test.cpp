@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BuildInfo.h"
@@ -714,6 +715,10 @@ TEST_F(TrayIconBus, MenuRequestsAreBounded) {
   }
   const long after = ResidentKb();
   std::printf("resident before the requests %ld kB, after %ld kB\n", before, after);
-  EXPECT_LT(after - before, 16 * 1024) << "kept from the requests";
+  // AddressSanitizer pads every allocation and keeps freed ones: its figures say nothing here.
+  const char* sanitized = std::getenv("GLOWDOCK_SANITIZED");
+  if (!sanitized || std::string_view(sanitized) != "1") {
+    EXPECT_LT(after - before, 16 * 1024) << "kept from the requests";
+  }
   EXPECT_FALSE(MenuLayout(FClient, item).empty()) << "the menu still answers";
 }

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -350,6 +352,9 @@ TEST(MemIniFile, AnOversizedFileKeepsTheSectionsWritten) {
 // A file of many tiny sections costs a small multiple of its size at its peak, measured in
 // a child process so that nothing else of the test counts.
 TEST(MemIniFile, TinySectionsCostAtMostFourTimesTheFile) {
+  // AddressSanitizer pads every allocation and keeps freed ones: its figures say nothing here.
+  if (const char* s = std::getenv("GLOWDOCK_SANITIZED"); s && std::string_view(s) == "1")
+    GTEST_SKIP() << "memory is not measured in a sanitized build";
   TTempFolder tmp;
   const std::string file = tmp / "config.cfg";
   const std::size_t size = 12u << 20;

@@ -46,53 +46,45 @@ n=$(grep -c "settings not saved to $(cfg_dir)/config.cfg (.*Read-only file syste
 session_stop
 trap - EXIT
 
-# 2. The X server killed while the program runs.
+# run_and_kill WHAT PID: starts the program in an xfce session with the old settings, kills
+# PID (a service of the session) once the icons are registered, and waits for the program
+# with a generous bound (it ends at once; a loaded machine may be slow to show it). Sets
+# status and prints how long the end took; then checks the settings were saved.
 icons_registered() { [[ -n "$(sni_ids)" ]]; }
-session_start xfce
-trap session_stop EXIT
-mkdir -p "$(cfg_dir)"
-printf '%s' "$old_file" >"$(cfg_dir)/config.cfg"
-"$bin" >"$SESSION_DIR/app.log" 2>&1 &
-APP=$!
-session_wait_for 60 icons_registered || fail "no icon registered"
-killed_at=$(date +%s.%N)
-kill -KILL "${SESSION_PIDS[0]}"  # Xvfb
-# Generous: the program itself ends at once; a loaded machine may be slow to show it.
-(sleep 60 && kill -KILL "$APP") >/dev/null 2>&1 &  # not holding the test's output open
-watchdog=$!
-status=0
-wait "$APP" || status=$?
-ended_at=$(date +%s.%N)
-kill "$watchdog" 2>/dev/null || true
-cat "$SESSION_DIR/app.log"
-awk -v a="$killed_at" -v b="$ended_at" 'BEGIN { printf "ended %.2f s after the X server\n", b - a }'
-((status != 137)) || fail "still running 60 s after the X server ended"
+run_and_kill() {
+  session_start xfce
+  trap session_stop EXIT
+  mkdir -p "$(cfg_dir)"
+  printf '%s' "$old_file" >"$(cfg_dir)/config.cfg"
+  "$bin" >"$SESSION_DIR/app.log" 2>&1 &
+  APP=$!
+  session_wait_for 60 icons_registered || fail "no icon registered"
+  local killed_at ended_at watchdog
+  killed_at=$(date +%s.%N)
+  kill -KILL "$(eval echo "$2")"
+  (sleep 60 && kill -KILL "$APP") >/dev/null 2>&1 &  # not holding the test's output open
+  watchdog=$!
+  status=0
+  wait "$APP" || status=$?
+  ended_at=$(date +%s.%N)
+  kill "$watchdog" 2>/dev/null || true
+  cat "$SESSION_DIR/app.log"
+  awk -v a="$killed_at" -v b="$ended_at" -v w="$1" 'BEGIN { printf "ended %.2f s after the %s\n", b - a, w }'
+  ((status != 137)) || fail "still running 60 s after the $1 ended"
+  head -c 3 "$(cfg_dir)/config.cfg" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the settings were not saved after the $1 ended"
+  tr -d '\r' <"$(cfg_dir)/config.cfg" | grep -qx 'LowBatteryPercentage=31' || fail "the saved settings lost a value"
+}
+
+# 2. The X server killed while the program runs.
+run_and_kill "X server" '${SESSION_PIDS[0]}'  # Xvfb
 ((status == 1)) || fail "exit status $status after the X server ended, expected 1"
 n=$(grep -c "lost the connection to the X server" "$SESSION_DIR/app.log" || true)
 ((n == 1)) || fail "expected one line about the lost display, got $n"
-head -c 3 "$(cfg_dir)/config.cfg" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the settings were not saved"
-tr -d '\r' <"$(cfg_dir)/config.cfg" | grep -qx 'LowBatteryPercentage=31' || fail "the saved settings lost a value"
 session_stop
 trap - EXIT
 
 # 3. The session bus gone while the icons are on a StatusNotifierItem host: the program
 # must not run on without its icons; it ends with the settings saved.
-session_start xfce
-trap session_stop EXIT
-mkdir -p "$(cfg_dir)"
-printf '%s' "$old_file" >"$(cfg_dir)/config.cfg"
-"$bin" >"$SESSION_DIR/app.log" 2>&1 &
-APP=$!
-session_wait_for 60 icons_registered || fail "no icon registered"
-kill -KILL "$SESSION_BUS_PID"
-(sleep 60 && kill -KILL "$APP") >/dev/null 2>&1 &  # not holding the test's output open
-watchdog=$!
-status=0
-wait "$APP" || status=$?
-kill "$watchdog" 2>/dev/null || true
-cat "$SESSION_DIR/app.log"
-((status != 137)) || fail "still running 60 s after the session bus ended"
+run_and_kill "session bus" '$SESSION_BUS_PID'
 ((status < 128)) || fail "ended by a signal (status $status) after the session bus ended"
-head -c 3 "$(cfg_dir)/config.cfg" | cmp -s - <(printf '\xef\xbb\xbf') || fail "the settings were not saved after the bus ended"
-tr -d '\r' <"$(cfg_dir)/config.cfg" | grep -qx 'LowBatteryPercentage=31' || fail "the saved settings lost a value"
 echo "PASS"

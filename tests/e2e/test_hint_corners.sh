@@ -14,18 +14,6 @@ trap 'kill ${CMPID:-} 2>/dev/null || true; session_stop' EXIT
 session_openbox_start || { echo "openbox did not start" >&2; exit 1; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
-# Largest channel difference of two "r,g,b" triples.
-diff_rgb() {
-  local IFS=,
-  local -a a=($1) b=($2)
-  local d=0 i x
-  for i in 0 1 2; do
-    x=$((a[i] - b[i])); x=${x#-}
-    ((x > d)) && d=$x
-  done
-  echo $d
-}
 
 # check MODE DEPTH: show a hint over the gallery, screenshot the screen, read the corners.
 check() {
@@ -62,30 +50,30 @@ check() {
   # What lies below the hint's top-left corner: the gallery's own picture at that point.
   import -window "$wid" "$SESSION_DIR/below-$mode.png"
   local below corner edge left
-  below=$(pixel "$SESSION_DIR/below-$mode.png" $((hx - wx)) $((hy - wy)))
+  below=$(rgb_pixel "$SESSION_DIR/below-$mode.png" $((hx - wx)) $((hy - wy)))
   local cx cy under
   for c in "$hx $hy" "$((hx + hw - 1)) $hy" "$hx $((hy + hh - 1))" "$((hx + hw - 1)) $((hy + hh - 1))"; do
     read -r cx cy <<<"$c"
-    corner=$(pixel "$SESSION_DIR/hint-$mode.png" "$cx" "$cy")
-    under=$(pixel "$SESSION_DIR/below-$mode.png" $((cx - wx)) $((cy - wy)))
-    (($(diff_rgb "$corner" "$under") <= 8)) || fail "$mode: corner $c is $corner, below it is $under"
+    corner=$(rgb_pixel "$SESSION_DIR/hint-$mode.png" "$cx" "$cy")
+    under=$(rgb_pixel "$SESSION_DIR/below-$mode.png" $((cx - wx)) $((cy - wy)))
+    (($(rgb_diff "$corner" "$under") <= 8)) || fail "$mode: corner $c is $corner, below it is $under"
   done
-  edge=$(pixel "$SESSION_DIR/hint-$mode.png" $((hx + hw / 2)) "$hy")
-  left=$(pixel "$SESSION_DIR/hint-$mode.png" "$hx" $((hy + hh / 2)))
-  (($(diff_rgb "$edge" "$left") <= 2)) || fail "$mode: top edge $edge and left edge $left differ"
-  (($(diff_rgb "$edge" "$below") > 8)) || fail "$mode: the frame $edge is not told from the ground $below"
-  # Along the top edge up to the corner: every pixel is either the frame colour or, in the
+  edge=$(rgb_pixel "$SESSION_DIR/hint-$mode.png" $((hx + hw / 2)) "$hy")
+  left=$(rgb_pixel "$SESSION_DIR/hint-$mode.png" "$hx" $((hy + hh / 2)))
+  (($(rgb_diff "$edge" "$left") <= 2)) || fail "$mode: top edge $edge and left edge $left differ"
+  (($(rgb_diff "$edge" "$below") > 8)) || fail "$mode: the frame $edge is not told from the ground $below"
+  # Along the top edge up to the corner: every rgb_pixel is either the frame colour or, in the
   # composited case, a blend towards what lies below - never darker than both.
   local i p lo
   for ((i = 0; i < 10; ++i)); do
-    p=$(pixel "$SESSION_DIR/hint-$mode.png" $((hx + i)) "$hy")
+    p=$(rgb_pixel "$SESSION_DIR/hint-$mode.png" $((hx + i)) "$hy")
     IFS=, read -r r g b <<<"$p"
     IFS=, read -r er eg eb <<<"$edge"
     IFS=, read -r br bg bb <<<"$below"
     lo=$(( er < br ? er : br ))
-    ((r >= lo - 8)) || fail "$mode: top row pixel $i is $p, darker than frame $edge and ground $below"
+    ((r >= lo - 8)) || fail "$mode: top row rgb_pixel $i is $p, darker than frame $edge and ground $below"
   done
-  echo "$mode: depth $hd, corner $(pixel "$SESSION_DIR/hint-$mode.png" "$hx" "$hy"), below $below, frame $edge"
+  echo "$mode: depth $hd, corner $(rgb_pixel "$SESSION_DIR/hint-$mode.png" "$hx" "$hy"), below $below, frame $edge"
   kill "$GALLERY_PID"
   wait "$GALLERY_PID" 2>/dev/null || true
 }

@@ -2,7 +2,7 @@
 # The toolkit's popups stand out from the window below them: the combo box's drop-down,
 # the menu flyout and the content dialog each have rounded corners that show what lies
 # below (cut by the Shape extension without a compositing manager; clear in a 32-bit
-# window with one, where the popups' shadow may darken it) and a one-pixel outline in the
+# window with one, where the popups' shadow may darken it) and a one-rgb_pixel outline in the
 # painter's border colour; composited, the drop-down and the flyout cast a soft shadow.
 set -euo pipefail
 source "$GLOWDOCK_SOURCE/tests/e2e/lib/session.sh"
@@ -15,17 +15,6 @@ trap 'kill ${CMPID:-} 2>/dev/null || true; session_stop' EXIT
 session_openbox_start || { echo "openbox did not start" >&2; exit 1; }
 
 fail() { echo "FAIL ($MODE): $*" >&2; exit 1; }
-pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
-diff_rgb() {  # largest channel difference of two "r,g,b" triples
-  local IFS=,
-  local -a a=($1) b=($2)
-  local d=0 i x
-  for i in 0 1 2; do
-    x=$((a[i] - b[i])); x=${x#-}
-    ((x > d)) && d=$x
-  done
-  echo $d
-}
 BORDER=220,220,220  # the light painter's border colour, DCDCDC
 SHOTS=${KEEP_SHOTS:-$SESSION_DIR}
 
@@ -77,12 +66,12 @@ check_popup() {
   local c cx cy corner under edge own
   for c in "$x $y" "$((x + w - 1)) $y" "$x $((y + h - 1))" "$((x + w - 1)) $((y + h - 1))"; do
     read -r cx cy <<<"$c"
-    corner=$(pixel "$SHOTS/$shot.png" "$cx" "$cy")
-    under=$(pixel "$SESSION_DIR/before.png" "$cx" "$cy")
+    corner=$(rgb_pixel "$SHOTS/$shot.png" "$cx" "$cy")
+    under=$(rgb_pixel "$SESSION_DIR/before.png" "$cx" "$cy")
     if ((depth == 32)); then
       # Clear in the window's own pixels (premultiplied, so black), and on the screen what
       # lay below, at most darkened by the popup's shadow.
-      own=$(pixel "$SESSION_DIR/own.png" $((cx - x)) $((cy - y)))
+      own=$(rgb_pixel "$SESSION_DIR/own.png" $((cx - x)) $((cy - y)))
       [[ $own == 0,0,0 ]] || fail "$title: corner $c of the window itself is $own, not clear"
       local IFS=,
       local -a cr=($corner) ur=($under)
@@ -90,20 +79,20 @@ check_popup() {
       ((cr[0] <= ur[0] + 8 && cr[1] <= ur[1] + 8 && cr[2] <= ur[2] + 8)) ||
         fail "$title: corner $c is $corner, brighter than $under below it"
     else
-      (($(diff_rgb "$corner" "$under") <= 8)) || fail "$title: corner $c is $corner, below it was $under"
+      (($(rgb_diff "$corner" "$under") <= 8)) || fail "$title: corner $c is $corner, below it was $under"
     fi
   done
   for c in "$((x + w / 2)) $y" "$((x + w / 2)) $((y + h - 1))" "$x $((y + h / 2))" "$((x + w - 1)) $((y + h / 2))"; do
     read -r cx cy <<<"$c"
-    edge=$(pixel "$SHOTS/$shot.png" "$cx" "$cy")
-    (($(diff_rgb "$edge" "$BORDER") <= 2)) || fail "$title: the outline at $c is $edge, not $BORDER"
+    edge=$(rgb_pixel "$SHOTS/$shot.png" "$cx" "$cy")
+    (($(rgb_diff "$edge" "$BORDER") <= 2)) || fail "$title: the outline at $c is $edge, not $BORDER"
   done
   if ((depth == 32)) && [[ $title != Dialog ]]; then
     # Just below the popup its shadow darkens the ground (a managed dialog gets the
     # compositing manager's own).
     local below_now below_then
-    below_now=$(pixel "$SHOTS/$shot.png" $((x + w / 2)) $((y + h + 2)))
-    below_then=$(pixel "$SESSION_DIR/before.png" $((x + w / 2)) $((y + h + 2)))
+    below_now=$(rgb_pixel "$SHOTS/$shot.png" $((x + w / 2)) $((y + h + 2)))
+    below_then=$(rgb_pixel "$SESSION_DIR/before.png" $((x + w / 2)) $((y + h + 2)))
     ((${below_now%%,*} + 6 <= ${below_then%%,*})) || fail "$title: no shadow below it ($below_now, was $below_then)"
   fi
   echo "$MODE: $title ${w}x$h depth $d, outline $edge"

@@ -262,3 +262,17 @@ expect_count() {
   done
   fail "expected $2 x '$1', got $n"
 }
+
+# rgb_pixel FILE X Y: the pixel as "r,g,b" (0..255); rgb_diff A B: the largest channel
+# difference of two such triples.
+rgb_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+rgb_diff() {
+  local IFS=,
+  local -a a=($1) b=($2)
+  local d=0 i x
+  for i in 0 1 2; do
+    x=$((a[i] - b[i])); x=${x#-}
+    ((x > d)) && d=$x
+  done
+  echo $d
+}

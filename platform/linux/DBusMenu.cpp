@@ -1,12 +1,12 @@
 #include "platform/linux/DBusMenu.h"
 
 #include <algorithm>
-#include <malloc.h>
 
 #include "platform/Guard.h"
 #include "platform/Log.h"
 #include "platform/MainLoop.h"
 #include "platform/linux/GLibHandles.h"
+#include "platform/linux/HeapTrim.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ void TDBusMenu::MethodCall(GDBusConnection*, const gchar*, const gchar*, const g
   if (!answered)
     g_dbus_method_invocation_return_dbus_error(Invocation, "org.freedesktop.DBus.Error.Failed", "internal error");
   // The message is freed once this returns; its pages go back after that.
-  if (g_variant_get_size(Params) > kLargeRequest) MainLoop::Post([] { malloc_trim(0); });
+  if (g_variant_get_size(Params) > kLargeRequest) HeapTrim::WhenIdle();
 }
 
 // The ids of a request, each once, in their first order; false (answered with an error)

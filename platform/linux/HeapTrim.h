@@ -1,4 +1,5 @@
-// Gives the heap's free pages back to the system once a window is gone. glibc raises its
+// Gives the heap's free pages back to the system once a window is gone or a large request
+// is answered. glibc raises its
 // mmap threshold after the first large back buffer is freed, so later buffers come from
 // the heap and their pages would stay with the process after the window closes.
 #pragma once
